@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the build, the tests and the tools need.
+# Both `make run` and `make test` call it; packages already present are left alone.
+set -euo pipefail
+
+packages=(
+  # compilers and build
+  cmake make g++ clang libclang-rt-14-dev clang-format
+  # Qt 6 Widgets, uic/moc/rcc, QtTest
+  qt6-base-dev qt6-base-dev-tools libgl-dev
+  # fonts the window is laid out for ("MS Sans Serif" falls back to DejaVu Sans,
+  # "Arial" resolves to Liberation Sans)
+  fonts-dejavu-core fonts-liberation
+  # benchmarks and the animation encoder
+  libbenchmark-dev libgif-dev
+)
+
+if ! command -v dpkg-query >/dev/null 2>&1 || ! command -v apt-get >/dev/null 2>&1; then
+  echo "install-deps: apt-get and dpkg-query are needed (Debian 12); install these by hand: ${packages[*]}" >&2
+  exit 1
+fi
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$p")
+  fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "install-deps: installing ${missing[*]}"
+sudo=()
+if [ "$(id -u)" -ne 0 ]; then
+  if ! command -v sudo >/dev/null 2>&1; then
+    echo "install-deps: not root and no sudo; run as root: apt-get install ${missing[*]}" >&2
+    exit 1
+  fi
+  sudo=(sudo)
+fi
+export DEBIAN_FRONTEND=noninteractive
+"${sudo[@]}" apt-get update -q
+"${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"

@@ -1,0 +1,229 @@
+#include "table/StreetTable.h"
+
+#include "table/Cp1251.h"
+
+#include <algorithm>
+#include <array>
+#include <cassert>
+#include <numeric>
+#include <stdexcept>
+
+namespace {
+
+// Collation weight of every byte; 0 for a byte that counts for nothing.
+constexpr std::array<std::uint8_t, 256> kWeight = [] {
+  std::array<std::uint8_t, 256> weight{};
+  auto lower = [](int b) {
+    if (b >= 'A' && b <= 'Z')
+      return b + 0x20;
+    if (b >= 0xC0 && b <= 0xDF)
+      return b + 0x20;
+    return b;
+  };
+  auto isDigit = [](int b) { return b >= '0' && b <= '9'; };
+  auto isLatin = [&](int b) { return lower(b) >= 'a' && lower(b) <= 'z'; };
+  auto isRussian = [&](int b) { return lower(b) >= 0xE0 || b == 0xA8 || b == 0xB8; };
+  // The other Cyrillic letters of the page (Ђ ђ Ѓ ѓ Љ љ … ї), capitals first.
+  constexpr std::uint8_t otherCyrillic[][2] = {
+      {0x80, 0x90}, {0x81, 0x83}, {0x8A, 0x9A}, {0x8C, 0x9C}, {0x8D, 0x9D},
+      {0x8E, 0x9E}, {0x8F, 0x9F}, {0xA1, 0xA2}, {0xA3, 0xBC}, {0xA5, 0xB4},
+      {0xAA, 0xBA}, {0xAF, 0xBF}, {0xB2, 0xB3}, {0xBD, 0xBE},
+  };
+  auto isOtherCyrillic = [&](int b) {
+    for (const auto& pair : otherCyrillic) {
+      if (b == pair[0] || b == pair[1])
+        return true;
+    }
+    return false;
+  };
+  std::uint8_t next = 1;
+  // Spaces and other punctuation, in byte order; the hyphen counts for nothing.
+  for (int b = 0; b < 256; ++b) {
+    if (b != '-' && !isDigit(b) && !isLatin(b) && !isRussian(b) && !isOtherCyrillic(b)) {
+      weight[b] = next++;
+    }
+  }
+  for (int b = '0'; b <= '9'; ++b)
+    weight[b] = next++;
+  for (int b = 'a'; b <= 'z'; ++b)
+    weight[b] = weight[b - 0x20] = next++;
+  for (int b = 0xE0; b <= 0xFF; ++b) {
+    weight[b] = weight[b - 0x20] = next++;
+    if (b == 0xE5)
+      weight[0xB8] = weight[0xA8] = weight[b];  // ё counts as е
+  }
+  for (const auto& pair : otherCyrillic)
+    weight[pair[0]] = weight[pair[1]] = next++;
+  return weight;
+}();
+
+std::string_view text(const std::optional<std::string_view>& field) {
+  return field.value_or("");
+}
+
+}  // namespace
+
+int StreetTable::compareNames(std::string_view a, std::string_view b) {
+  std::size_t i = 0;
+  std::size_t j = 0;
+  for (;;) {
+    while (i < a.size() && kWeight[static_cast<std::uint8_t>(a[i])] == 0)
+      ++i;
+    while (j < b.size() && kWeight[static_cast<std::uint8_t>(b[j])] == 0)
+      ++j;
+    if (i == a.size() || j == b.size())
+      return (i == a.size() ? 0 : 1) - (j == b.size() ? 0 : 1);
+    const int wa = kWeight[static_cast<std::uint8_t>(a[i++])];
+    const int wb = kWeight[static_cast<std::uint8_t>(b[j++])];
+    if (wa != wb)
+      return wa - wb;
+  }
+}
+
+std::string StreetTable::fieldText(const StreetRecord& record, StreetField field) {
+  auto number = [](const std::optional<std::int32_t>& value) {
+    return value ? std::to_string(*value) : std::string();
+  };
+  switch (field) {
+    case StreetField::Street:
+      return number(record.street);
+    case StreetField::Uplink:
+      return number(record.uplink);
+    case StreetField::Descript:
+      return cp1251::toUtf8(text(record.descript));
+    case StreetField::Geocont:
+      return cp1251::toUtf8(text(record.geocont));
+    case StreetField::Geoplace:
+      return cp1251::toUtf8(text(record.geoplace));
+    case StreetField::Namedesc:
+      return cp1251::toUtf8(text(record.namedesc));
+  }
+  return {};
+}
+
+void StreetTable::open(std::span<const std::uint8_t> block) {
+  assert(!open_);
+  packet_ = readTablePacket(block);
+  const auto& records = packet_.records;
+  order_.resize(records.size());
+  std::iota(order_.begin(), order_.end(), 0U);
+  const auto before = [&](std::uint32_t a, std::uint32_t b) {
+    return compareNames(text(records[a].descript), text(records[b].descript)) < 0;
+  };
+  // The carried packet already stands in name order: checking costs one pass.
+  if (!std::is_sorted(order_.begin(), order_.end(), before)) {
+    std::stable_sort(order_.begin(), order_.end(), before);
+  }
+  open_ = true;
+  filtered_ = false;
+  rebuildView();
+  notify(Change::ViewReset);
+}
+
+void StreetTable::addListener(Listener listener) {
+  listeners_.push_back(std::move(listener));
+}
+
+void StreetTable::notify(Change change) {
+  for (const auto& listener : listeners_)
+    listener(change);
+}
+
+void StreetTable::rebuildView() {
+  if (filtered_) {
+    view_.clear();
+    for (const std::uint32_t index : order_) {
+      if (condition_.matches(text(packet_.records[index].descript)))
+        view_.push_back(index);
+    }
+  } else {
+    view_ = order_;
+  }
+  row_ = view_.empty() ? -1 : 0;
+  atBeginning_ = true;
+  atEnd_ = view_.empty();
+}
+
+void StreetTable::first() {
+  row_ = view_.empty() ? -1 : 0;
+  atBeginning_ = true;
+  atEnd_ = view_.empty();
+  notify(Change::Moved);
+}
+
+void StreetTable::last() {
+  row_ = count() - 1;
+  atEnd_ = true;
+  atBeginning_ = view_.empty();
+  notify(Change::Moved);
+}
+
+void StreetTable::prior() {
+  moveBy(-1);
+}
+
+void StreetTable::next() {
+  moveBy(1);
+}
+
+void StreetTable::moveBy(int rows) {
+  if (rows == 0)
+    return;
+  const bool forward = rows > 0;
+  bool& ownFlag = forward ? atEnd_ : atBeginning_;
+  bool& otherFlag = forward ? atBeginning_ : atEnd_;
+  if (ownFlag)
+    return;
+  const int target = std::clamp(row_ + rows, 0, count() - 1);
+  const bool cutShort = target != row_ + rows;
+  row_ = target;
+  ownFlag = cutShort;
+  otherFlag = false;
+  notify(Change::Moved);
+}
+
+void StreetTable::goTo(int row) {
+  assert(row >= 0 && row < count());
+  if (row == row_)
+    return;
+  row_ = row;
+  atBeginning_ = atEnd_ = false;
+  notify(Change::Moved);
+}
+
+const StreetRecord* StreetTable::current() const {
+  return row_ < 0 ? nullptr : &packet_.records[view_[row_]];
+}
+
+const StreetRecord& StreetTable::recordAt(int row) const {
+  assert(row >= 0 && row < count());
+  return packet_.records[view_[row]];
+}
+
+std::string StreetTable::fieldText(std::string_view columnName) const {
+  const auto field = streetFieldByName(columnName);
+  if (!field)
+    throw std::invalid_argument("street table: no column \"" + std::string(columnName) + "\"");
+  const StreetRecord* record = current();
+  return record ? fieldText(*record, *field) : std::string();
+}
+
+void StreetTable::filterOff() {
+  filtered_ = false;
+  rebuildView();
+  notify(Change::ViewReset);
+}
+
+void StreetTable::filterOn() {
+  filtered_ = true;
+  rebuildView();
+  notify(Change::ViewReset);
+}
+
+void StreetTable::setFilterCondition(NamePrefix condition) {
+  condition_ = std::move(condition);
+  if (!filtered_)
+    return;
+  rebuildView();
+  notify(Change::ViewReset);
+}

@@ -1,0 +1,120 @@
+#pragma once
+
+#include "table/NamePrefix.h"
+#include "table/StreetRecord.h"
+#include "table/TablePacket.h"
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The read-only, in-memory street table. Opened once from a packet block,
+// it presents a view: the records that pass the filter, in name order, with
+// one current record (the cursor), as an iterator does.
+//
+// Cursor flags. at-beginning and at-end follow these rules:
+//  - open, first and every filter operation set at-beginning and clear
+//    at-end (an empty view has both set);
+//  - last sets at-end and clears at-beginning;
+//  - a step that is made, and going to another record, clear both;
+//  - a step that cannot be made (prior on the first record, next on the
+//    last) while its own flag is clear sets its flag, clears the other and
+//    leaves the cursor where it is;
+//  - a step whose own flag is already set does nothing at all.
+//
+// Listeners hear of every change in the order they were added, after the
+// table has changed: once on open, once per cursor operation (a refused
+// step too) and once per filter operation. A step that does nothing and
+// going to the current record tell nobody.
+//
+// The table views the block's bytes: the block must outlive the table.
+// Not thread-safe; used from one thread. Not copyable.
+class StreetTable {
+ public:
+  // What a listener is told.
+  enum class Change {
+    ViewReset,  // the table opened, or the view was rebuilt by a filter operation
+    Moved,      // the cursor or its flags changed within the same view
+  };
+  using Listener = std::function<void(Change)>;
+
+  // The one order the table keeps: ascending by name (see compareNames).
+  static constexpr std::string_view kIndexName = "cdsStreetsIndexForw";
+
+  StreetTable() = default;
+  StreetTable(const StreetTable&) = delete;
+  StreetTable& operator=(const StreetTable&) = delete;
+
+  // Reads the block, orders the records and puts the cursor on the first.
+  // Throws PacketError; the table then stays closed.
+  // REQUIRES: !isOpen().
+  void open(std::span<const std::uint8_t> block);
+  bool isOpen() const { return open_; }
+
+  void addListener(Listener listener);
+
+  // Cursor.
+  void first();
+  void prior();
+  void next();
+  void last();
+  // Moves by up to `rows` rows (negative: towards the first). A move cut
+  // short by the end of the view counts as a refused step at that end.
+  void moveBy(int rows);
+  // Makes row `row` of the view (0-based) current; the current row again does nothing.
+  // REQUIRES: 0 <= row < count().
+  void goTo(int row);
+
+  bool atBeginning() const { return atBeginning_; }
+  bool atEnd() const { return atEnd_; }
+  // 1-based position of the current record in the view; 0 when the view is empty.
+  int position() const { return row_ + 1; }
+  int count() const { return static_cast<int>(view_.size()); }
+  // The current record, or nullptr when the view is empty.
+  const StreetRecord* current() const;
+  // REQUIRES: 0 <= row < count().
+  const StreetRecord& recordAt(int row) const;
+
+  // A field of the current record as UTF-8 text: empty when the field is
+  // null or the view is empty. Throws std::invalid_argument for a name that
+  // is no column.
+  std::string fieldText(std::string_view columnName) const;
+
+  // Filter. Switching it off keeps the condition; switching it on applies
+  // the condition held. Each call rebuilds the view from the whole table,
+  // puts the cursor on its first record and tells the listeners, also when
+  // nothing changed.
+  void filterOff();
+  void filterOn();
+  void setFilterCondition(NamePrefix condition);
+  bool isFiltered() const { return filtered_; }
+  const NamePrefix& filterCondition() const { return condition_; }
+
+  // The name order: letter case and hyphens count for nothing, ё counts as
+  // е; spaces and other punctuation come before digits, digits before Latin
+  // letters, Latin before Cyrillic in alphabet order. Negative, zero or
+  // positive as a sorts before, with or after b. Names comparing equal keep
+  // packet order.
+  static int compareNames(std::string_view a, std::string_view b);
+
+  // Text of one field of a record as UTF-8; empty when null.
+  static std::string fieldText(const StreetRecord& record, StreetField field);
+
+ private:
+  void rebuildView();
+  void notify(Change change);
+
+  bool open_ = false;
+  TablePacket packet_;
+  std::vector<std::uint32_t> order_;  // record indices in name order
+  std::vector<std::uint32_t> view_;   // the subset of order_ that passes the filter
+  int row_ = -1;                      // index into view_, -1 when it is empty
+  bool atBeginning_ = true;
+  bool atEnd_ = true;
+  bool filtered_ = false;
+  NamePrefix condition_;
+  std::vector<Listener> listeners_;
+};
