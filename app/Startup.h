@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QApplication>
+
+#include <cstdint>
+#include <span>
+
+// The application object: reports an exception that escapes an event handler
+// in an error box, and the program goes on with the window as it was.
+class TApplication final : public QApplication {
+ public:
+  TApplication(int& argc, char** argv);
+  bool notify(QObject* receiver, QEvent* event) override;
+};
+
+// Sets the application's title ("Справочник улиц": the taskbar entry and the
+// caption of the authorship notice) and its icon.
+void setUpApplication();
+
+// The street table block the program carries, read in place from its resources.
+std::span<const std::uint8_t> carriedBlock();
+
+// Creates the main window from `block`, shows it and runs the message loop
+// until it is closed; returns the loop's exit status. When the window cannot
+// be created (the block cannot be read), shows the reason in an error box
+// and returns 1 without showing a window.
+int runMainWindow(std::span<const std::uint8_t> block);
+
+// Shows `message` in the standard error box, captioned with the title.
+void showError(const QString& message);

@@ -1,0 +1,116 @@
+#include "app/StreetsDataLink.h"
+
+#include "controls/MemoPane.h"
+#include "controls/NavigatorBar.h"
+#include "controls/RecordGrid.h"
+
+#include <QItemSelectionModel>
+
+#include <stdexcept>
+
+namespace {
+
+StreetField fieldOf(const QWidget* control) {
+  const std::string name = control->property("dataField").toString().toStdString();
+  const auto field = streetFieldByName(name);
+  if (!field) {
+    throw std::invalid_argument("data link: " + control->objectName().toStdString() + " shows \"" +
+                                name + "\", which is no column");
+  }
+  return *field;
+}
+
+}  // namespace
+
+TStreetsDataLink::TStreetsDataLink(StreetTable& table, QObject* parent)
+    : QObject(parent), table_(table) {
+  table_.addListener([this](StreetTable::Change change) { tableChanged(change); });
+}
+
+void TStreetsDataLink::bindControls(QWidget* form) {
+  for (QWidget* control : form->findChildren<QWidget*>()) {
+    if (control->property("dataSource").toString() != objectName())
+      continue;
+    if (auto* grid = qobject_cast<TRecordGrid*>(control)) {
+      bindGrid(grid, fieldOf(grid));
+    } else if (auto* navigator = qobject_cast<TNavigatorBar*>(control)) {
+      bindNavigator(navigator);
+    } else if (auto* memo = qobject_cast<TMemoPane*>(control)) {
+      memos_.push_back({memo, fieldOf(memo)});
+    }
+  }
+}
+
+void TStreetsDataLink::bindGrid(TRecordGrid* grid, StreetField field) {
+  grid_ = grid;
+  model_ = new TStreetListModel(table_, field, this);
+  grid->setModel(model_);
+  connect(grid, &TRecordGrid::rowClicked, this, [this](int row) {
+    if (row >= 0 && row < table_.count())
+      table_.goTo(row);
+  });
+  connect(grid, &TRecordGrid::stepRequested, this, [this](TGridStep step) {
+    switch (step) {
+      case TGridStep::Prior:
+        return table_.prior();
+      case TGridStep::Next:
+        return table_.next();
+      case TGridStep::PageUp:
+        return table_.moveBy(-std::max(1, grid_->pageRows()));
+      case TGridStep::PageDown:
+        return table_.moveBy(std::max(1, grid_->pageRows()));
+      case TGridStep::First:
+        return table_.first();
+      case TGridStep::Last:
+        return table_.last();
+    }
+  });
+}
+
+void TStreetsDataLink::bindNavigator(TNavigatorBar* navigator) {
+  navigators_.push_back(navigator);
+  connect(navigator, &TNavigatorBar::buttonClicked, this, [this](TNavigateButton button) {
+    switch (button) {
+      case TNavigateButton::First:
+        return table_.first();
+      case TNavigateButton::Prior:
+        return table_.prior();
+      case TNavigateButton::Next:
+        return table_.next();
+      case TNavigateButton::Last:
+        return table_.last();
+    }
+  });
+}
+
+void TStreetsDataLink::tableChanged(StreetTable::Change change) {
+  if (model_ && change == StreetTable::Change::ViewReset)
+    model_->reset();
+  showCurrentRow();
+  for (const auto& navigator : navigators_) {
+    if (navigator)
+      navigator->setEdges(table_.atBeginning(), table_.atEnd());
+  }
+  const StreetRecord* record = table_.current();
+  for (const auto& memo : memos_) {
+    if (!memo.pane)
+      continue;
+    memo.pane->setText(record ? QString::fromStdString(StreetTable::fieldText(*record, memo.field))
+                              : QString());
+  }
+  emit dataChange();
+}
+
+void TStreetsDataLink::showCurrentRow() {
+  if (!grid_ || !model_)
+    return;
+  QItemSelectionModel* selection = grid_->selectionModel();
+  if (table_.count() == 0) {
+    selection->clear();
+    return;
+  }
+  const QModelIndex current = model_->index(table_.position() - 1, 0);
+  selection->setCurrentIndex(current,
+                             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  grid_->showRow(current.row());
+}

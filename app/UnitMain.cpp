@@ -1,0 +1,101 @@
+#include "app/UnitMain.h"
+
+#include "controls/Align.h"
+#include "controls/FormScale.h"
+#include "controls/MulDiv.h"
+#include "table/NamePrefix.h"
+
+#include <QEventLoop>
+#include <QMessageBox>
+#include <QScreen>
+
+namespace {
+
+// The layout is drawn for 96 pixels per inch, where the window font's text is 13 pixels high.
+constexpr int kDesignDensity = 96;
+constexpr int kDesignTextHeight = 13;
+
+const char kNotice[] =
+    "Street Directory of Solvitinsk, compiled and programmed by its authors.\n"
+    "Copyright (c) 2026 the authors. All rights reserved.";
+
+// Gives every control whose layout sets `fontPixelSize` that size, scaled
+// from the design density to `density`.
+void applyPixelFonts(QWidget* form, int density) {
+  QList<QWidget*> controls = form->findChildren<QWidget*>();
+  controls.prepend(form);  // the window's own font first: the others inherit from it
+  for (QWidget* control : controls) {
+    const QVariant pixels = control->property("fontPixelSize");
+    if (!pixels.isValid())
+      continue;
+    QFont font = control->font();
+    font.setPixelSize(MulDiv(pixels.toInt(), density, kDesignDensity));
+    control->setFont(font);
+  }
+}
+
+}  // namespace
+
+TFormMain::TFormMain(std::span<const std::uint8_t> block, QWidget* parent) : QWidget(parent) {
+  setupUi(this);
+  // A caption bar with only a close box, a fixed border, a normal taskbar entry.
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowCloseButtonHint);
+  applyLayoutScale();
+
+  dsStreets.setObjectName(QStringLiteral("dsStreets"));
+  dsStreets.bindControls(this);
+  connect(&dsStreets, &TStreetsDataLink::dataChange, this, &TFormMain::dsStreetsDataChange);
+  connect(Edit, &QLineEdit::textChanged, this, &TFormMain::EditChange);
+  connect(SpeedButton1, &QAbstractButton::clicked, this, &TFormMain::SpeedButton1Click);
+  connect(RxGIFAnimator1, &TGifAnimator::clicked, this, &TFormMain::RxGIFAnimator1Click);
+
+  cdsStreets.open(block);
+  FormCreate();
+
+  DBGrid1->setFocus();
+  const QRect screenArea = screen()->availableGeometry();
+  move(screenArea.center() - rect().center());
+}
+
+void TFormMain::applyLayoutScale() {
+  applyPixelFonts(this, qRound(screen()->logicalDotsPerInchY()));
+  const int textHeight = QFontMetrics(font()).height();
+  if (textHeight != kDesignTextHeight)
+    scaleWidgetTree(this, textHeight, kDesignTextHeight);
+  setFixedSize(size());
+  alignChildren(this, rect());
+}
+
+void TFormMain::dsStreetsDataChange() {
+  lab->setText(QString::fromStdString(cdsStreets.fieldText("DESCRIPT")));
+  lCount->setText(QString::asprintf("Запись %d из %d", cdsStreets.position(), cdsStreets.count()));
+}
+
+void TFormMain::EditChange(const QString& text) {
+  if (text.isEmpty()) {
+    cdsStreets.filterOff();
+    return;
+  }
+  cdsStreets.filterOn();
+  cdsStreets.setFilterCondition(NamePrefix::fromUtf8(text.toStdString()));
+}
+
+void TFormMain::SpeedButton1Click() {
+  Edit->clear();
+}
+
+void TFormMain::RxGIFAnimator1Click() {
+  // The notice has no owner, so the main window stays usable while it is open;
+  // the handler returns when it is closed.
+  QMessageBox notice(QMessageBox::Information, QCoreApplication::applicationName(),
+                     QString::fromUtf8(kNotice), QMessageBox::Ok);
+  notice.setWindowModality(Qt::NonModal);
+  notice.setAttribute(Qt::WA_QuitOnClose, false);
+  QEventLoop untilClosed;
+  connect(&notice, &QMessageBox::finished, &untilClosed, &QEventLoop::quit);
+  notice.show();
+  untilClosed.exec();
+}
+
+void TFormMain::FormCreate() {}

@@ -1,0 +1,51 @@
+#pragma once
+
+// The street directory's only window.
+//
+// Parts and data flow:
+//   carried block (Qt resource) → packet reader → street table cdsStreets
+//   (order, filter, cursor) → data link dsStreets → bound controls (the name
+//   list DBGrid1, the navigator DBNavigator1, the panes DBMemo1, DBMemo2, s)
+//   → dsStreetsDataChange, which refreshes the header (lab, lCount).
+//   Typing in Edit → EditChange → the table's filter → the same path.
+//
+// The layout (UnitMain.ui) holds every control with its geometry and
+// settings; this class holds only behaviour. Children of Panel1 lie inside
+// its 2-pixel sunken border, so their Qt coordinates are their client
+// coordinates + 2.
+
+#include "app/StreetsDataLink.h"
+#include "table/StreetTable.h"
+#include "ui_UnitMain.h"
+
+#include <QWidget>
+
+#include <cstdint>
+#include <span>
+
+class TFormMain final : public QWidget, private Ui::FormMain {
+  Q_OBJECT
+  Q_DISABLE_COPY_MOVE(TFormMain)
+
+ public:
+  // Builds the window and opens the table from `block` (a u32 byte count and
+  // the packet), which must outlive the window. Throws PacketError when the
+  // block cannot be read.
+  explicit TFormMain(std::span<const std::uint8_t> block, QWidget* parent = nullptr);
+
+  // Handlers.
+  void dsStreetsDataChange();
+  void EditChange(const QString& text);
+  void SpeedButton1Click();
+  void RxGIFAnimator1Click();
+  void FormCreate();
+
+  // For tests: the table the window shows.
+  const StreetTable& streets() const { return cdsStreets; }
+
+ private:
+  void applyLayoutScale();
+
+  StreetTable cdsStreets;
+  TStreetsDataLink dsStreets{cdsStreets};
+};
