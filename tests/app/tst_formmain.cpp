@@ -1,0 +1,335 @@
+// The main window as laid out: every control where the layout puts it, the
+// first display, the keyboard, and start-up with an unreadable block.
+
+#include "app/Startup.h"
+#include "app/UnitMain.h"
+#include "controls/NavigatorBar.h"
+#include "controls/RecordGrid.h"
+#include "table/TablePacket.h"
+
+#include <QAbstractButton>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+// A control's rectangle in its parent's client coordinates, as the layout gives them.
+QRect clientGeometry(const QWidget* control) {
+  return control->geometry().translated(-control->parentWidget()->contentsRect().topLeft());
+}
+
+int rowOfStreet(const StreetTable& table, int street) {
+  for (int row = 0; row < table.count(); ++row) {
+    if (table.recordAt(row).street == street) return row;
+  }
+  return -1;
+}
+
+}  // namespace
+
+class TestFormMain : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() { setUpApplication(); }
+  void init() {
+    form_ = std::make_unique<TFormMain>(carriedBlock());
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+  }
+  void cleanup() { form_.reset(); }
+
+  void controls_data();
+  void controls();
+  void window();
+  void firstDisplay();
+  void panesOfParticularStreets();
+  void listKeys_data();
+  void listKeys();
+  void tabStaysInList();
+  void focusOrder();
+  void onlyTheAnimationHasATooltip();
+  void navigatorRepeats();
+  void unreadableBlockEndsStartUp();
+
+ private:
+  template <typename T>
+  T* find(const char* name) const {
+    return form_->findChild<T*>(QString::fromLatin1(name));
+  }
+  QWidget* widget(const char* name) const { return find<QWidget>(name); }
+  const StreetTable& table() const { return form_->streets(); }
+
+  std::unique_ptr<TFormMain> form_;
+};
+
+void TestFormMain::controls_data() {
+  QTest::addColumn<QString>("className");
+  QTest::addColumn<QString>("parent");
+  QTest::addColumn<QRect>("placement");
+  QTest::addColumn<QString>("align");
+  QTest::addColumn<QVariantMap>("settings");
+
+  auto row = [](const char* name, const char* cls, const char* parent, QRect rect,
+                const char* align, QVariantMap settings = {}) {
+    QTest::newRow(name) << QString::fromLatin1(cls) << QString::fromLatin1(parent) << rect
+                        << QString::fromLatin1(align) << settings;
+  };
+  const QString lowered = QStringLiteral("pbLowered");
+  const QString none = QStringLiteral("pbNone");
+  row("Panel1", "TBevelPanel", "FormMain", {0, 0, 635, 65}, "top",
+      {{"BevelOuter", none}, {"SunkenBorder", true}});
+  row("GradientBox1", "TGradientBox", "Panel1", {0, 0, 631, 61}, "fill", {{"ColorCount", 128}});
+  row("RxGIFAnimator1", "TGifAnimator", "Panel1", {0, 0, 30, 60}, "",
+      {{"fileName", QStringLiteral(":/flame.gif")}});
+  row("lab", "TShadowLabel", "Panel1", {40, 8, 449, 45}, "");
+  row("lCount", "QLabel", "Panel1", {492, 44, 129, 13}, "");
+  row("DBNavigator1", "TNavigatorBar", "Panel1", {492, 8, 128, 32}, "",
+      {{"dataSource", QStringLiteral("dsStreets")}});
+  row("Panel2", "TBevelPanel", "FormMain", {0, 65, 185, 304}, "left",
+      {{"BevelOuter", lowered}, {"BorderWidth", 1}});
+  row("StaticText1", "TCaptionBar", "Panel2", {2, 2, 181, 17}, "top",
+      {{"text", QStringLiteral(" Название улицы:")}});
+  row("DBGrid1", "TRecordGrid", "Panel2", {2, 45, 181, 257}, "fill",
+      {{"dataSource", QStringLiteral("dsStreets")}, {"dataField", QStringLiteral("DESCRIPT")}});
+  row("Panel7", "TBevelPanel", "Panel2", {2, 19, 181, 26}, "top", {{"BevelOuter", lowered}});
+  row("SpeedButton1", "TFlatButton", "Panel7", {159, 3, 19, 19}, "");
+  row("Edit", "QLineEdit", "Panel7", {3, 3, 154, 19}, "", {{"frame", false}, {"text", QString()}});
+  row("Panel3", "TBevelPanel", "FormMain", {185, 65, 450, 304}, "fill", {{"BevelOuter", none}});
+  row("Panel4", "TBevelPanel", "Panel3", {0, 220, 450, 84}, "fill", {{"BevelOuter", lowered}});
+  row("s", "TMemoPane", "Panel4", {1, 1, 448, 82}, "fill",
+      {{"dataSource", QStringLiteral("dsStreets")}, {"dataField", QStringLiteral("NAMEDESC")}});
+  row("Panel5", "TBevelPanel", "Panel3", {0, 17, 450, 56}, "top", {{"BevelOuter", lowered}});
+  row("DBMemo1", "TMemoPane", "Panel5", {1, 1, 448, 54}, "fill",
+      {{"dataSource", QStringLiteral("dsStreets")}, {"dataField", QStringLiteral("GEOCONT")}});
+  row("Panel6", "TBevelPanel", "Panel3", {0, 90, 450, 113}, "top", {{"BevelOuter", lowered}});
+  row("DBMemo2", "TMemoPane", "Panel6", {1, 1, 448, 111}, "fill",
+      {{"dataSource", QStringLiteral("dsStreets")}, {"dataField", QStringLiteral("GEOPLACE")}});
+  row("StaticText2", "TCaptionBar", "Panel3", {0, 73, 450, 17}, "top",
+      {{"text", QStringLiteral(" Проезд:")}});
+  row("StaticText3", "TCaptionBar", "Panel3", {0, 0, 450, 17}, "top",
+      {{"text", QStringLiteral(" Месторасположение:")}});
+  row("StaticText4", "TCaptionBar", "Panel3", {0, 203, 450, 17}, "top",
+      {{"text", QStringLiteral(" Описание:")}});
+}
+
+void TestFormMain::controls() {
+  QFETCH(QString, className);
+  QFETCH(QString, parent);
+  QFETCH(QRect, placement);
+  QFETCH(QString, align);
+  QFETCH(QVariantMap, settings);
+
+  const QWidget* control = widget(QTest::currentDataTag());
+  QVERIFY(control);
+  QCOMPARE(QString::fromLatin1(control->metaObject()->className()), className);
+  QCOMPARE(control->parentWidget()->objectName(), parent);
+  QCOMPARE(clientGeometry(control), placement);
+  QCOMPARE(control->property("align").toString(), align);
+  for (auto it = settings.cbegin(); it != settings.cend(); ++it) {
+    QCOMPARE(control->property(it.key().toLatin1()).toString(), it.value().toString());
+  }
+}
+
+void TestFormMain::window() {
+  QCOMPARE(form_->objectName(), QStringLiteral("FormMain"));
+  QCOMPARE(form_->windowTitle(), QStringLiteral("Справочник улиц г. Сольвитинска"));
+  QCOMPARE(form_->size(), QSize(635, 369));
+  QCOMPARE(form_->minimumSize(), form_->maximumSize());  // not resizable
+  const QRect screen = form_->screen()->availableGeometry();
+  QVERIFY(qAbs(form_->geometry().center().x() - screen.center().x()) <= 1);
+  QVERIFY(qAbs(form_->geometry().center().y() - screen.center().y()) <= 1);
+  const Qt::WindowFlags flags = form_->windowFlags();
+  QVERIFY(flags & Qt::WindowCloseButtonHint);
+  QVERIFY(!(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+  QVERIFY(!(flags & Qt::Tool) || (flags & Qt::Window) == Qt::Window);
+  QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("Справочник улиц"));
+
+  QCOMPARE(QFontMetrics(form_->font()).height(), 13);
+  QCOMPARE(form_->font().pixelSize(), 11);
+  const QFont labFont = widget("lab")->font();
+  QCOMPARE(labFont.family(), QStringLiteral("Arial"));
+  QCOMPARE(labFont.pixelSize(), 27);
+  QVERIFY(labFont.bold());
+  QCOMPARE(find<QLabel>("lCount")->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+}
+
+void TestFormMain::firstDisplay() {
+  auto* grid = find<TRecordGrid>("DBGrid1");
+  QCOMPARE(QApplication::focusWidget(), grid);
+  QCOMPARE(grid->model()->rowCount(), 1331);
+  QCOMPARE(grid->currentIndex().row(), 0);
+  QVERIFY(grid->selectionModel()->isRowSelected(0, {}));
+  QCOMPARE(grid->model()->index(0, 0).data().toString(), QStringLiteral("1905 года"));
+  QVERIFY(grid->horizontalHeader()->isHidden());
+  QVERIFY(grid->verticalHeader()->isHidden());
+  QVERIFY(grid->showGrid());
+  QCOMPARE(grid->frameShape(), QFrame::NoFrame);
+  QCOMPARE(grid->columnWidth(0), 64 * grid->fontMetrics().horizontalAdvance(QLatin1Char('0')) + 4);
+
+  QCOMPARE(find<QWidget>("lab")->property("text").toString(), QStringLiteral("1905 года"));
+  QCOMPARE(find<QLabel>("lCount")->text(), QStringLiteral("Запись 1 из 1331"));
+
+  auto* navigator = find<TNavigatorBar>("DBNavigator1");
+  QVERIFY(!navigator->button(TNavigateButton::First)->isEnabled());
+  QVERIFY(!navigator->button(TNavigateButton::Prior)->isEnabled());
+  QVERIFY(navigator->button(TNavigateButton::Next)->isEnabled());
+  QVERIFY(navigator->button(TNavigateButton::Last)->isEnabled());
+  QCOMPARE(navigator->findChildren<QAbstractButton*>().size(), 4);
+
+  const StreetRecord& first = table().recordAt(0);
+  QCOMPARE(find<QPlainTextEdit>("DBMemo1")->toPlainText(),
+           QString::fromStdString(StreetTable::fieldText(first, StreetField::Geocont)));
+  QVERIFY(!find<QPlainTextEdit>("DBMemo1")->toPlainText().isEmpty());
+  QCOMPARE(find<QPlainTextEdit>("DBMemo2")->toPlainText(),
+           QString::fromStdString(StreetTable::fieldText(first, StreetField::Geoplace)));
+  QVERIFY(!first.namedesc);
+  QCOMPARE(find<QPlainTextEdit>("s")->toPlainText(), QString());
+}
+
+void TestFormMain::panesOfParticularStreets() {
+  auto* grid = find<TRecordGrid>("DBGrid1");
+  auto* directions = find<QPlainTextEdit>("DBMemo2");
+
+  const int withLineFeed = rowOfStreet(table(), 5620);
+  QVERIFY(withLineFeed >= 0);
+  emit grid->rowClicked(withLineFeed);
+  QCOMPARE(directions->document()->blockCount(), 2);
+  QCOMPARE(directions->document()->firstBlock().text().size(), 155);
+
+  int withoutDirections = -1;
+  for (int row = 0; row < table().count(); ++row) {
+    if (!table().recordAt(row).geoplace) withoutDirections = row;
+  }
+  QVERIFY(withoutDirections >= 0);
+  emit grid->rowClicked(withoutDirections);
+  QCOMPARE(directions->toPlainText(), QString());
+  QCOMPARE(grid->currentIndex().row(), withoutDirections);
+}
+
+void TestFormMain::listKeys_data() {
+  QTest::addColumn<int>("startRow");
+  QTest::addColumn<int>("key");
+  QTest::addColumn<int>("modifiers");
+  QTest::addColumn<int>("expectedRow");  // -1: start + one page, -2: start − one page
+  const int none = Qt::NoModifier;
+  QTest::newRow("down") << 5 << int(Qt::Key_Down) << none << 6;
+  QTest::newRow("up") << 5 << int(Qt::Key_Up) << none << 4;
+  QTest::newRow("up at the first") << 0 << int(Qt::Key_Up) << none << 0;
+  QTest::newRow("page down") << 5 << int(Qt::Key_PageDown) << none << -1;
+  QTest::newRow("page up") << 100 << int(Qt::Key_PageUp) << none << -2;
+  QTest::newRow("page up near the first") << 2 << int(Qt::Key_PageUp) << none << 0;
+  QTest::newRow("home") << 50 << int(Qt::Key_Home) << none << 0;
+  QTest::newRow("ctrl+home") << 50 << int(Qt::Key_Home) << int(Qt::ControlModifier) << 0;
+  QTest::newRow("end") << 50 << int(Qt::Key_End) << none << 1330;
+  QTest::newRow("ctrl+end") << 50 << int(Qt::Key_End) << int(Qt::ControlModifier) << 1330;
+  QTest::newRow("down at the last") << 1330 << int(Qt::Key_Down) << none << 1330;
+}
+
+void TestFormMain::listKeys() {
+  QFETCH(int, startRow);
+  QFETCH(int, key);
+  QFETCH(int, modifiers);
+  QFETCH(int, expectedRow);
+  auto* grid = find<TRecordGrid>("DBGrid1");
+  emit grid->rowClicked(startRow);
+  if (expectedRow == -1) expectedRow = startRow + grid->pageRows();
+  if (expectedRow == -2) expectedRow = startRow - grid->pageRows();
+  QVERIFY(grid->pageRows() > 1);
+
+  QTest::keyClick(grid, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+  QCOMPARE(table().position(), expectedRow + 1);
+  QCOMPARE(grid->currentIndex().row(), expectedRow);
+  QVERIFY(grid->visualRect(grid->currentIndex()).intersects(grid->viewport()->rect()));
+}
+
+void TestFormMain::tabStaysInList() {
+  auto* grid = find<TRecordGrid>("DBGrid1");
+  QTest::keyClick(grid, Qt::Key_Tab);
+  QCOMPARE(table().position(), 2);
+  QCOMPARE(QApplication::focusWidget(), grid);
+  QTest::keyClick(grid, Qt::Key_Backtab, Qt::ShiftModifier);
+  QCOMPARE(table().position(), 1);
+  QCOMPARE(QApplication::focusWidget(), grid);
+
+  // Tab at the last street stays there rather than wrapping round.
+  QTest::keyClick(grid, Qt::Key_End);
+  QTest::keyClick(grid, Qt::Key_Tab);
+  QCOMPARE(table().position(), table().count());
+  QVERIFY(table().atEnd());
+}
+
+void TestFormMain::focusOrder() {
+  widget("Edit")->setFocus();
+  const char* order[] = {"s", "DBMemo1", "DBMemo2", "DBGrid1"};
+  for (const char* name : order) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget()->objectName(), QString::fromLatin1(name));
+  }
+  widget("DBMemo2")->setFocus();
+  const char* back[] = {"DBMemo1", "s", "Edit"};
+  for (const char* name : back) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget()->objectName(), QString::fromLatin1(name));
+  }
+  for (const char* name : {"DBNavigator1", "SpeedButton1", "RxGIFAnimator1", "Panel1",
+                           "StaticText1", "lab", "lCount"}) {
+    QCOMPARE(widget(name)->focusPolicy(), Qt::NoFocus);
+  }
+}
+
+void TestFormMain::onlyTheAnimationHasATooltip() {
+  QCOMPARE(widget("RxGIFAnimator1")->toolTip(),
+           QStringLiteral("Да гори оно... таким-то пламенем!!!"));
+  for (const QWidget* control : form_->findChildren<QWidget*>()) {
+    if (control->objectName() != QLatin1String("RxGIFAnimator1")) {
+      QVERIFY2(control->toolTip().isEmpty(), qPrintable(control->objectName()));
+    }
+  }
+}
+
+void TestFormMain::navigatorRepeats() {
+  auto* navigator = find<TNavigatorBar>("DBNavigator1");
+  for (TNavigateButton which : {TNavigateButton::Prior, TNavigateButton::Next}) {
+    const QAbstractButton* button = navigator->button(which);
+    QVERIFY(button->autoRepeat());
+    QCOMPARE(button->autoRepeatDelay(), 400);
+    QCOMPARE(button->autoRepeatInterval(), 100);
+  }
+  for (TNavigateButton which : {TNavigateButton::First, TNavigateButton::Last}) {
+    QVERIFY(!navigator->button(which)->autoRepeat());
+  }
+  // The buttons move the table.
+  QTest::mouseClick(navigator->button(TNavigateButton::Last), Qt::LeftButton);
+  QCOMPARE(table().position(), 1331);
+  QTest::mouseClick(navigator->button(TNavigateButton::Prior), Qt::LeftButton);
+  QCOMPARE(table().position(), 1330);
+}
+
+void TestFormMain::unreadableBlockEndsStartUp() {
+  form_.reset();
+  const std::vector<std::uint8_t> broken = {4, 0, 0, 0, 0x96, 0x19, 0xE0, 0xBC};
+  QVERIFY_THROWS_EXCEPTION(PacketError, TFormMain{broken});
+
+  QString shown;
+  QTimer::singleShot(0, this, [&shown] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box) return;
+    shown = box->text();
+    box->close();
+  });
+  QCOMPARE(runMainWindow(broken), 1);
+  QVERIFY(shown.startsWith(QStringLiteral("street table: ")));
+  QVERIFY(shown.contains(QStringLiteral("offset")));
+  for (const QWidget* window : QApplication::topLevelWidgets()) {
+    QVERIFY(!qobject_cast<const TFormMain*>(window));
+  }
+}
+
+QTEST_MAIN(TestFormMain)
+#include "tst_formmain.moc"

@@ -1,0 +1,267 @@
+// What the window does in answer to the user: searching as the text of the
+// box changes, clearing it, the header following the current street, and
+// the authorship notice.
+
+#include "app/Startup.h"
+#include "app/UnitMain.h"
+#include "controls/NavigatorBar.h"
+#include "controls/RecordGrid.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+class TestLookup : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() { setUpApplication(); }
+  void init() {
+    form_ = std::make_unique<TFormMain>(carriedBlock());
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+  }
+  void cleanup() { form_.reset(); }
+
+  void search_data();
+  void search();
+  void deletingBackToEmptyRestoresTheList();
+  void anotherLetterMakesTheFirstMatchCurrent();
+  void clearButton();
+  void stepsUpdateTheHeaderOnly();
+  void lastOfANarrowedView();
+  void dataChangeEventsInOrder();
+  void longPaste();
+  void notice();
+
+ private:
+  template <typename T>
+  T* find(const char* name) const {
+    return form_->findChild<T*>(QString::fromLatin1(name));
+  }
+  QLineEdit* edit() const { return find<QLineEdit>("Edit"); }
+  QString labText() const { return find<QWidget>("lab")->property("text").toString(); }
+  QString counter() const { return find<QLabel>("lCount")->text(); }
+  const StreetTable& table() const { return form_->streets(); }
+
+  // The names that begin with `prefix`, letter case ignored, by Qt's own
+  // comparison over the whole table in its order.
+  QStringList namesBeginningWith(const QString& prefix) const;
+  void type(const QString& text) {
+    QTest::keyClicks(edit(), text);
+  }
+
+  std::unique_ptr<TFormMain> form_;
+};
+
+QStringList TestLookup::namesBeginningWith(const QString& prefix) const {
+  std::vector<std::uint8_t> block(carriedBlock().begin(), carriedBlock().end());
+  StreetTable all;
+  all.open(block);
+  QStringList names;
+  for (int row = 0; row < all.count(); ++row) {
+    const QString name =
+        QString::fromStdString(StreetTable::fieldText(all.recordAt(row), StreetField::Descript));
+    if (name.startsWith(prefix, Qt::CaseInsensitive)) names << name;
+  }
+  return names;
+}
+
+void TestLookup::search_data() {
+  QTest::addColumn<QString>("typed");
+  QTest::addColumn<bool>("matchesSome");
+  QTest::newRow("capital Cyrillic") << QStringLiteral("Ле") << true;
+  QTest::newRow("small Cyrillic") << QStringLiteral("ле") << true;
+  QTest::newRow("all capitals") << QStringLiteral("ЛЕН") << true;
+  QTest::newRow("digit") << QStringLiteral("1") << true;
+  QTest::newRow("digit and hyphen") << QStringLiteral("4-") << true;
+  QTest::newRow("yo") << QStringLiteral("Ё") << false;
+  QTest::newRow("ye") << QStringLiteral("е") << true;
+  QTest::newRow("Latin") << QStringLiteral("L") << false;
+  QTest::newRow("quote") << QStringLiteral("\"") << false;
+  QTest::newRow("per-cent") << QStringLiteral("%") << false;
+  QTest::newRow("underscore") << QStringLiteral("_") << false;
+  QTest::newRow("quote inside") << QStringLiteral("Л'") << false;
+  QTest::newRow("one space") << QStringLiteral(" ") << false;
+  QTest::newRow("not in the code page") << QStringLiteral("Л✓") << false;
+  QTest::newRow("no such street") << QStringLiteral("Щщщ") << false;
+}
+
+void TestLookup::search() {
+  QFETCH(QString, typed);
+  QFETCH(bool, matchesSome);
+  const QStringList expected = namesBeginningWith(typed);
+  QCOMPARE(!expected.isEmpty(), matchesSome);
+
+  type(typed);
+  QCOMPARE(edit()->text(), typed);
+  auto* grid = find<TRecordGrid>("DBGrid1");
+  QCOMPARE(grid->model()->rowCount(), int(expected.size()));
+  for (int row = 0; row < expected.size(); ++row) {
+    QCOMPARE(grid->model()->index(row, 0).data().toString(), expected[row]);
+  }
+  const auto* location = find<QPlainTextEdit>("DBMemo1");
+  const auto* directions = find<QPlainTextEdit>("DBMemo2");
+  const auto* note = find<QPlainTextEdit>("s");
+  if (expected.isEmpty()) {
+    QCOMPARE(labText(), QString());
+    QCOMPARE(counter(), QStringLiteral("Запись 0 из 0"));
+    QCOMPARE(location->toPlainText(), QString());
+    QCOMPARE(directions->toPlainText(), QString());
+    QCOMPARE(note->toPlainText(), QString());
+    QVERIFY(!grid->selectionModel()->hasSelection());
+    for (auto which : {TNavigateButton::First, TNavigateButton::Prior, TNavigateButton::Next,
+                       TNavigateButton::Last}) {
+      QVERIFY(!find<TNavigatorBar>("DBNavigator1")->button(which)->isEnabled());
+    }
+    return;
+  }
+  QCOMPARE(labText(), expected.first());
+  QCOMPARE(counter(), QStringLiteral("Запись 1 из %1").arg(expected.size()));
+  QCOMPARE(grid->currentIndex().row(), 0);
+  const StreetRecord& first = table().recordAt(0);
+  QCOMPARE(location->toPlainText(),
+           QString::fromStdString(StreetTable::fieldText(first, StreetField::Geocont)));
+  QCOMPARE(note->toPlainText(),
+           QString::fromStdString(StreetTable::fieldText(first, StreetField::Namedesc)));
+}
+
+void TestLookup::deletingBackToEmptyRestoresTheList() {
+  type(QStringLiteral("Лен"));
+  QVERIFY(table().count() < 1331);
+  QTest::keyClick(edit(), Qt::Key_Backspace);
+  QCOMPARE(table().count(), int(namesBeginningWith(QStringLiteral("Ле")).size()));
+  QTest::keyClick(edit(), Qt::Key_Backspace);
+  QTest::keyClick(edit(), Qt::Key_Backspace);
+  QCOMPARE(edit()->text(), QString());
+  QCOMPARE(table().count(), 1331);
+  QVERIFY(!table().isFiltered());
+  QCOMPARE(counter(), QStringLiteral("Запись 1 из 1331"));
+  QCOMPARE(labText(), QStringLiteral("1905 года"));
+  QCOMPARE(find<TRecordGrid>("DBGrid1")->currentIndex().row(), 0);
+}
+
+void TestLookup::anotherLetterMakesTheFirstMatchCurrent() {
+  type(QStringLiteral("П"));
+  QVERIFY(table().count() >= 3);
+  emit find<TRecordGrid>("DBGrid1")->rowClicked(2);
+  QCOMPARE(table().position(), 3);
+  type(QStringLiteral("о"));
+  const QStringList expected = namesBeginningWith(QStringLiteral("По"));
+  QCOMPARE(table().position(), 1);
+  QCOMPARE(labText(), expected.first());
+  QCOMPARE(counter(), QStringLiteral("Запись 1 из %1").arg(expected.size()));
+}
+
+void TestLookup::clearButton() {
+  type(QStringLiteral("Са"));
+  emit find<TRecordGrid>("DBGrid1")->rowClicked(1);
+  QTest::mouseClick(find<QAbstractButton>("SpeedButton1"), Qt::LeftButton);
+  QCOMPARE(edit()->text(), QString());
+  QCOMPARE(table().count(), 1331);
+  QCOMPARE(table().position(), 1);
+  QCOMPARE(labText(), QStringLiteral("1905 года"));
+  QCOMPARE(counter(), QStringLiteral("Запись 1 из 1331"));
+}
+
+void TestLookup::stepsUpdateTheHeaderOnly() {
+  auto* navigator = find<TNavigatorBar>("DBNavigator1");
+  auto* grid = find<TRecordGrid>("DBGrid1");
+  QTest::mouseClick(navigator->button(TNavigateButton::Next), Qt::LeftButton);
+  QCOMPARE(counter(), QStringLiteral("Запись 2 из 1331"));
+  QCOMPARE(labText(), QString::fromStdString(StreetTable::fieldText(table().recordAt(1),
+                                                                    StreetField::Descript)));
+  QTest::keyClick(grid, Qt::Key_Down);
+  QCOMPARE(counter(), QStringLiteral("Запись 3 из 1331"));
+  const QRect row10 = grid->visualRect(grid->model()->index(9, 0));
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, row10.center());
+  QCOMPARE(counter(), QStringLiteral("Запись 10 из 1331"));
+  QCOMPARE(labText(), QString::fromStdString(StreetTable::fieldText(table().recordAt(9),
+                                                                    StreetField::Descript)));
+  QCOMPARE(edit()->text(), QString());
+}
+
+void TestLookup::lastOfANarrowedView() {
+  type(QStringLiteral("М"));
+  const int narrowed = table().count();
+  QVERIFY(narrowed > 1);
+  QTest::mouseClick(find<TNavigatorBar>("DBNavigator1")->button(TNavigateButton::Last),
+                    Qt::LeftButton);
+  QCOMPARE(counter(), QStringLiteral("Запись %1 из %1").arg(narrowed));
+  QCOMPARE(labText(), namesBeginningWith(QStringLiteral("М")).last());
+}
+
+void TestLookup::dataChangeEventsInOrder() {
+  // Each data-change event is recorded with the count the header shows then.
+  QStringList seen;
+  auto* link = form_->findChild<TStreetsDataLink*>(QStringLiteral("dsStreets"));
+  QVERIFY(link);
+  connect(link, &TStreetsDataLink::dataChange, this, [&] { seen << counter(); });
+  const auto l = namesBeginningWith(QStringLiteral("Л")).size();
+  const auto le = namesBeginningWith(QStringLiteral("Ле")).size();
+
+  // The filter goes on with the condition it held (empty: every name), then
+  // takes the new one; each step raises its own event.
+  type(QStringLiteral("Л"));
+  QCOMPARE(seen, QStringList({QStringLiteral("Запись 1 из 1331"),
+                              QStringLiteral("Запись 1 из %1").arg(l)}));
+  seen.clear();
+  type(QStringLiteral("е"));
+  QCOMPARE(seen, QStringList({QStringLiteral("Запись 1 из %1").arg(l),
+                              QStringLiteral("Запись 1 из %1").arg(le)}));
+  seen.clear();
+  edit()->clear();
+  QCOMPARE(seen, QStringList({QStringLiteral("Запись 1 из 1331")}));
+  seen.clear();
+  // A refused step whose flag is already set raises nothing.
+  QTest::keyClick(find<TRecordGrid>("DBGrid1"), Qt::Key_Up);
+  QCOMPARE(seen, QStringList({QStringLiteral("Запись 1 из 1331")}));
+  QTest::keyClick(find<TRecordGrid>("DBGrid1"), Qt::Key_Up);
+  QCOMPARE(seen.size(), 1);
+}
+
+void TestLookup::longPaste() {
+  edit()->setMaxLength(1 << 20);
+  const QString pasted = QStringLiteral("Ле") + QString(100000, QLatin1Char('x'));
+  edit()->setText(pasted);
+  QCOMPARE(table().count(), 0);
+  QCOMPARE(counter(), QStringLiteral("Запись 0 из 0"));
+  edit()->setText(QStringLiteral("Ле"));
+  QCOMPARE(table().count(), int(namesBeginningWith(QStringLiteral("Ле")).size()));
+}
+
+void TestLookup::notice() {
+  bool checked = false;
+  QTimer::singleShot(50, this, [&] {
+    QMessageBox* box = nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+      if (auto* candidate = qobject_cast<QMessageBox*>(window); candidate && candidate->isVisible()) {
+        box = candidate;
+      }
+    }
+    QVERIFY(box);
+    QCOMPARE(box->windowTitle(), QStringLiteral("Справочник улиц"));
+    QCOMPARE(box->icon(), QMessageBox::Information);
+    QCOMPARE(box->standardButtons(), QMessageBox::Ok);
+    QCOMPARE(box->text().count(QLatin1Char('\n')), 1);
+    QVERIFY(!box->parentWidget());
+    // The main window stays usable while the notice is open.
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
+    QVERIFY(form_->isEnabled());
+    type(QStringLiteral("Ле"));
+    QVERIFY(table().count() < 1331);
+    checked = true;
+    box->button(QMessageBox::Ok)->click();
+  });
+  form_->RxGIFAnimator1Click();  // returns when the box is closed
+  QVERIFY(checked);
+  QCOMPARE(edit()->text(), QStringLiteral("Ле"));
+}
+
+QTEST_MAIN(TestLookup)
+#include "tst_lookup.moc"
