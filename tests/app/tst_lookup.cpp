@@ -236,30 +236,37 @@ void TestLookup::longPaste() {
 }
 
 void TestLookup::notice() {
-  bool checked = false;
+  // Looked at while the box is open, then asserted once it has closed.
+  QString title;
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  QMessageBox::StandardButtons buttons;
+  QString text;
+  bool owned = true;
+  bool windowUsable = false;
   QTimer::singleShot(50, this, [&] {
     QMessageBox* box = nullptr;
     for (QWidget* window : QApplication::topLevelWidgets()) {
-      if (auto* candidate = qobject_cast<QMessageBox*>(window); candidate && candidate->isVisible()) {
-        box = candidate;
-      }
+      auto* candidate = qobject_cast<QMessageBox*>(window);
+      if (candidate && candidate->isVisible()) box = candidate;
     }
-    QVERIFY(box);
-    QCOMPARE(box->windowTitle(), QStringLiteral("Справочник улиц"));
-    QCOMPARE(box->icon(), QMessageBox::Information);
-    QCOMPARE(box->standardButtons(), QMessageBox::Ok);
-    QCOMPARE(box->text().count(QLatin1Char('\n')), 1);
-    QVERIFY(!box->parentWidget());
-    // The main window stays usable while the notice is open.
-    QCOMPARE(QApplication::activeModalWidget(), nullptr);
-    QVERIFY(form_->isEnabled());
+    if (!box) return;
+    title = box->windowTitle();
+    icon = box->icon();
+    buttons = box->standardButtons();
+    text = box->text();
+    owned = box->parentWidget() != nullptr;
     type(QStringLiteral("Ле"));
-    QVERIFY(table().count() < 1331);
-    checked = true;
+    windowUsable = !QApplication::activeModalWidget() && form_->isEnabled() &&
+                   table().count() < 1331;
     box->button(QMessageBox::Ok)->click();
   });
   form_->RxGIFAnimator1Click();  // returns when the box is closed
-  QVERIFY(checked);
+  QCOMPARE(title, QStringLiteral("Справочник улиц"));
+  QCOMPARE(icon, QMessageBox::Information);
+  QCOMPARE(buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+  QCOMPARE(text.count(QLatin1Char('\n')), 1);
+  QVERIFY(!owned);
+  QVERIFY(windowUsable);
   QCOMPARE(edit()->text(), QStringLiteral("Ле"));
 }
 
