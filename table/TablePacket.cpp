@@ -26,6 +26,8 @@ class PacketReader {
     name_ = name;
     placeOffset_ = pos_;
   }
+  // Adds the name of the item entered last, once it has been read.
+  void setItemName(std::string_view name) { name_ = name; }
 
   [[noreturn]] void fail(const std::string& what) const {
     std::string place = kind_;
@@ -223,7 +225,7 @@ TablePacket readTablePacket(std::span<const std::uint8_t> block) {
     auto& column = packet.columns[k];
     in.enter("column", k + 1);
     column.name = in.shortName();
-    in.enter("column", k + 1, column.name);
+    in.setItemName(column.name);
     column.size = in.u16("the size");
     column.type = in.u16("the type");
     column.attributes = in.u16("the attributes");
@@ -280,6 +282,7 @@ TablePacket readTablePacket(std::span<const std::uint8_t> block) {
       store(record, plan.field, bytes);
     }
   }
+  in.enter("end of records");
   if (in.remaining() != 0) {
     in.fail(std::to_string(in.remaining()) + " bytes follow the last record");
   }
