@@ -204,7 +204,8 @@ void TestPictures::flameStructure() {
 
 // A flame: hot at the foot of its centre, dark background in the top corners;
 // it moves in every step, and the step from the last frame back to the first
-// is no bigger than the ordinary ones.
+// is within half again of an ordinary one (a loop that does not close
+// jumps by two to four times as much).
 void TestPictures::flameBurnsAndLoops() {
   const QList<QImage> frames = decodedFrames(QStringLiteral("flame.gif"));
   QCOMPARE(frames.size(), 33);
