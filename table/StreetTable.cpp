@@ -174,8 +174,10 @@ void StreetTable::moveBy(int rows) {
   bool& otherFlag = forward ? atBeginning_ : atEnd_;
   if (ownFlag)
     return;
-  const int target = std::clamp(row_ + rows, 0, count() - 1);
-  const bool cutShort = target != row_ + rows;
+  // Wide enough that a move of any int from any row cannot overflow.
+  const long long wanted = static_cast<long long>(row_) + rows;
+  const int target = static_cast<int>(std::clamp<long long>(wanted, 0, count() - 1));
+  const bool cutShort = target != wanted;
   row_ = target;
   ownFlag = cutShort;
   otherFlag = false;
