@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QtGlobal>
+
+class QWidget;
+
+// Scaling of a form laid out for 96 pixels per inch, where the window font
+// (11 pixels) is 13 pixels high. All values are rounded as MulDiv rounds
+// (controls/MulDiv.h).
+
+// The window font's pixel size at `logicalDpi` pixels per inch: 11 scaled
+// from 96 to the density, which is first rounded to whole pixels per inch.
+int windowFontPixelSize(qreal logicalDpi);
+
+// Multiplies by numerator / denominator the position and size of every
+// descendant widget of `root`, the root's size (a fixed size stays fixed, for
+// descendants too), and every pixel font size set on a descendant
+// (QFont::pixelSize() > 0; a size equal to its parent's follows the parent).
+// The root's position and font are left alone: the root's font is the
+// caller's, from windowFontPixelSize(). Children are resized before their
+// parents, so a panel that lays out its aligned children (controls/Align.h)
+// when it resizes does so with their new sizes; the root's own aligned
+// children are the caller's to lay out again with alignChildren(). At a ratio
+// of 1 nothing changes.
+// REQUIRES: denominator != 0
+void scaleWidgetTree(QWidget* root, int numerator, int denominator);

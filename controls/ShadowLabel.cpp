@@ -1,0 +1,48 @@
+#include "controls/ShadowLabel.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+
+namespace {
+
+constexpr int kShadowOffset = 1;
+
+}  // namespace
+
+TShadowLabel::TShadowLabel(QWidget* parent) : QWidget(parent) {}
+
+void TShadowLabel::setText(const QString& text) {
+  text_ = text;
+  setAccessibleName(text);
+  update();
+}
+
+void TShadowLabel::setTextColor(const QColor& color) {
+  textColor_ = color;
+  update();
+}
+
+void TShadowLabel::setShadowColor(const TColor& color) {
+  shadowColor_ = color;
+  update();
+}
+
+int TShadowLabel::textTop() const {
+  const int lineHeight = QFontMetrics(font()).height();
+  return (height() - (lineHeight + kShadowOffset)) / 2;
+}
+
+QSize TShadowLabel::sizeHint() const {
+  const QFontMetrics metrics(font());
+  return {metrics.horizontalAdvance(text_) + kShadowOffset, metrics.height() + kShadowOffset};
+}
+
+void TShadowLabel::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine;
+  const QRect line(0, textTop(), width(), QFontMetrics(font()).height());
+  painter.setPen(shadowColor_.resolve(palette()));
+  painter.drawText(line.translated(kShadowOffset, kShadowOffset), flags, text_);
+  painter.setPen(textColor_);
+  painter.drawText(line, flags, text_);
+}
