@@ -8,9 +8,7 @@
 #include "controls/Edge.h"
 #include "controls/SystemColor.h"
 
-TBevelPanel::TBevelPanel(QWidget* parent) : QFrame(parent) {
-  setFrameStyle(QFrame::NoFrame);
-}
+TBevelPanel::TBevelPanel(QWidget* parent) : QFrame(parent) {}
 
 void TBevelPanel::setBevelOuter(TPanelBevel bevel) {
   bevelOuter_ = bevel;
