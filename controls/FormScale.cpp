@@ -1,7 +1,5 @@
 #include "controls/FormScale.h"
 
-#include <QFont>
-#include <QHash>
 #include <QList>
 #include <QRect>
 #include <QWidget>
@@ -54,25 +52,6 @@ void scaleWidgetTree(QWidget* root, int numerator, int denominator) {
       widget->setFixedSize(geometry.size());
     }
     widget->setGeometry(geometry);
-  }
-
-  // A font set on a widget reports the sizes it inherits as set too, so a
-  // size equal to the parent's is taken as following the parent. Parents
-  // come first, so theirs are already scaled.
-  QHash<const QWidget*, int> sizeBefore{{root, root->font().pixelSize()}};
-  for (const QWidget* widget : descendants) {
-    sizeBefore.insert(widget, widget->font().pixelSize());
-  }
-  for (QWidget* widget : descendants) {
-    const int before = sizeBefore.value(widget);
-    if (!widget->testAttribute(Qt::WA_SetFont) || before <= 0) {
-      continue;
-    }
-    const QWidget* parent = widget->parentWidget();
-    const bool followsParent = before == sizeBefore.value(parent);
-    QFont font = widget->font();
-    font.setPixelSize(followsParent ? parent->font().pixelSize() : scale(before));
-    widget->setFont(font);
   }
 
   const QSize size = scale(root->size());

@@ -13,11 +13,10 @@ class QWidget;
 int windowFontPixelSize(qreal logicalDpi);
 
 // Multiplies by numerator / denominator the position and size of every
-// descendant widget of `root`, the root's size (a fixed size stays fixed, for
-// descendants too), and every pixel font size set on a descendant
-// (QFont::pixelSize() > 0; a size equal to its parent's follows the parent).
-// The root's position and font are left alone: the root's font is the
-// caller's, from windowFontPixelSize(). Children are resized before their
+// descendant widget of `root` and the root's size (a fixed size stays fixed,
+// for descendants too). Fonts are left alone: they follow the screen density,
+// and the layout follows the text height they then have. The root's position
+// is left alone too. Children are resized before their
 // parents, so a panel that lays out its aligned children (controls/Align.h)
 // when it resizes does so with their new sizes; the root's own aligned
 // children are the caller's to lay out again with alignChildren(). At a ratio

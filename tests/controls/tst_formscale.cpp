@@ -53,6 +53,7 @@ class TestFormScale : public QObject {
 
   // A small form: a fixed-size root, a panel, a caption in it with a font of
   // its own, a bold-only label that inherits its size, and a fixed-size button.
+  // Fonts follow the density, not this ratio: they keep their sizes.
   void scalesTheTree_data() {
     QTest::addColumn<int>("numerator");
     QTest::addColumn<int>("denominator");
@@ -93,7 +94,7 @@ class TestFormScale : public QObject {
     QCOMPARE(root.font().pixelSize(), 11);
     QCOMPARE(panel->geometry(), scaled(QRect(0, 65, 185, 304)));
     QCOMPARE(caption->geometry(), scaled(QRect(2, 2, 181, 17)));
-    QCOMPARE(caption->font().pixelSize(), scaled(27));
+    QCOMPARE(caption->font().pixelSize(), 27);
     QCOMPARE(bold->geometry(), scaled(QRect(40, 8, 449, 45)));
     QCOMPARE(bold->font().pixelSize(), 11);
     QVERIFY(bold->font().bold());
