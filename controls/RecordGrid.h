@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QTableView>
+
+class QEvent;
+class QKeyEvent;
+class QMouseEvent;
+class QWheelEvent;
+
+// The steps a user can ask of a record list from the keyboard or the wheel.
+enum class TGridStep { Prior, Next, PageUp, PageDown, First, Last };
+
+// A read-only list of records: column 0 of its model, one record per row.
+//
+// The grid never moves its own current row or selection; whoever owns the
+// cursor sets them through selectionModel() and calls showRow() after each
+// move. The grid reports what the user asks for instead:
+//   Up, Shift+Tab, one wheel notch up       -> stepRequested(Prior)
+//   Down, Tab, one wheel notch down         -> stepRequested(Next)
+//   Page Up / Page Down                     -> stepRequested(PageUp / PageDown)
+//   Home, Ctrl+Home / End, Ctrl+End         -> stepRequested(First / Last)
+//   a left click on a row                   -> rowClicked(row)
+// Tab and Shift+Tab never take the focus out of the grid. Typing does not
+// search. Other keys behave as in any table view, minus cursor moves.
+//
+// Looks: no title row, no row indicators, grid lines, no frame, single row
+// selection that stays highlighted without the focus. The column is
+// 64 times the width of "0" plus 4 pixels wide, so the list scrolls sideways;
+// it cannot be resized or moved. Rows are the font's height plus 3 pixels.
+class TRecordGrid final : public QTableView {
+  Q_OBJECT
+
+ public:
+  explicit TRecordGrid(QWidget* parent = nullptr);
+
+  void setModel(QAbstractItemModel* model) override;
+
+  // The number of rows that fit whole in the viewport: the size of a page step.
+  int pageRows() const;
+
+  // Scrolls vertically, as little as needed, so that `row` is fully visible;
+  // the sideways position stays.
+  void showRow(int row);
+
+  // Typing does not search the list.
+  void keyboardSearch(const QString& search) override;
+
+ signals:
+  void stepRequested(TGridStep step);
+  // The user clicked the row with the left button.
+  void rowClicked(int row);
+
+ protected:
+  bool event(QEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+  // The view's own cursor moves stay where they are; the owner moves it.
+  QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+  QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                       const QEvent* event) const override;
+
+ private:
+  void applyFontMetrics();
+  void hideOtherColumns();
+  void keepHighlightWhenInactive();
+
+  // Wheel rotation not yet turned into a step, in eighths of a degree.
+  int pendingWheelDelta_ = 0;
+};
