@@ -1,0 +1,254 @@
+#include <QAbstractButton>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QMouseEvent>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "controls/NavigatorBar.h"
+#include "controls/SystemColor.h"
+
+Q_DECLARE_METATYPE(TNavigateButton)
+
+namespace {
+
+constexpr TNavigateButton kAll[] = {TNavigateButton::First, TNavigateButton::Prior,
+                                    TNavigateButton::Next, TNavigateButton::Last};
+
+// Moves the pointer over `button` with the left button held, as a drag does.
+void dragTo(QAbstractButton* button, QPoint pos) {
+  QMouseEvent move(QEvent::MouseMove, pos, button->mapToGlobal(pos), Qt::NoButton, Qt::LeftButton,
+                   Qt::NoModifier);
+  QCoreApplication::sendEvent(button, &move);
+}
+
+// Where `image` has pixels of one colour.
+struct Ink {
+  QList<int> columns;  // pixels per column, from the first column with any to the last
+  QRect box;           // the smallest rectangle holding them all
+};
+
+Ink inkOf(const QImage& image, const QColor& colour) {
+  Ink ink;
+  for (int x = 0; x < image.width(); ++x) {
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+      if (image.pixelColor(x, y) == colour) {
+        ++count;
+        ink.box |= QRect(x, y, 1, 1);
+      }
+    }
+    ink.columns.append(count);
+  }
+  if (ink.box.isNull()) {
+    return {};
+  }
+  ink.columns = ink.columns.mid(ink.box.left(), ink.box.width());
+  return ink;
+}
+
+}  // namespace
+
+class TestNavigatorBar : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void enabledFollowsTheEdges_data() {
+    QTest::addColumn<bool>("atBeginning");
+    QTest::addColumn<bool>("atEnd");
+    QTest::addColumn<bool>("backEnabled");     // first and prior
+    QTest::addColumn<bool>("forwardEnabled");  // next and last
+
+    QTest::newRow("in the middle") << false << false << true << true;
+    QTest::newRow("at the beginning") << true << false << false << true;
+    QTest::newRow("at the end") << false << true << true << false;
+    QTest::newRow("empty list") << true << true << false << false;
+  }
+
+  void enabledFollowsTheEdges() {
+    QFETCH(bool, atBeginning);
+    QFETCH(bool, atEnd);
+    QFETCH(bool, backEnabled);
+    QFETCH(bool, forwardEnabled);
+    TNavigatorBar bar;
+    // From the opposite state, so that a setter that only ever enables or only
+    // ever disables shows.
+    bar.setEdges(!atBeginning, !atEnd);
+    bar.setEdges(atBeginning, atEnd);
+    QCOMPARE(bar.button(TNavigateButton::First)->isEnabled(), backEnabled);
+    QCOMPARE(bar.button(TNavigateButton::Prior)->isEnabled(), backEnabled);
+    QCOMPARE(bar.button(TNavigateButton::Next)->isEnabled(), forwardEnabled);
+    QCOMPARE(bar.button(TNavigateButton::Last)->isEnabled(), forwardEnabled);
+  }
+
+  void fourButtonsInOrder_data() {
+    QTest::addColumn<TNavigateButton>("which");
+    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<QString>("accessibleName");
+    QTest::addColumn<bool>("repeats");
+
+    QTest::newRow("first") << TNavigateButton::First << QRect(0, 0, 32, 32) << "First" << false;
+    QTest::newRow("prior") << TNavigateButton::Prior << QRect(32, 0, 32, 32) << "Prior" << true;
+    QTest::newRow("next") << TNavigateButton::Next << QRect(64, 0, 32, 32) << "Next" << true;
+    QTest::newRow("last") << TNavigateButton::Last << QRect(96, 0, 32, 32) << "Last" << false;
+  }
+
+  void fourButtonsInOrder() {
+    QFETCH(TNavigateButton, which);
+    QFETCH(QRect, geometry);
+    QFETCH(QString, accessibleName);
+    QFETCH(bool, repeats);
+    TNavigatorBar bar;
+    bar.resize(128, 32);
+    bar.show();
+    QCOMPARE(bar.findChildren<QAbstractButton*>().size(), 4);
+
+    QAbstractButton* button = bar.button(which);
+    QCOMPARE(button->geometry(), geometry);
+    QCOMPARE(button->accessibleName(), accessibleName);
+    QCOMPARE(button->autoRepeat(), repeats);
+    QCOMPARE(button->focusPolicy(), Qt::NoFocus);
+    QVERIFY(button->toolTip().isEmpty());
+    QCOMPARE(bar.focusPolicy(), Qt::NoFocus);
+
+    QSignalSpy clicked(&bar, &TNavigatorBar::buttonClicked);
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(clicked.size(), 1);
+    QCOMPARE(clicked.first().first().value<TNavigateButton>(), which);
+  }
+
+  void buttonsTileAnUnevenWidth() {
+    TNavigatorBar bar;
+    bar.resize(130, 20);
+    bar.show();
+    int left = 0;
+    for (TNavigateButton which : kAll) {
+      const QRect geometry = bar.button(which)->geometry();
+      QCOMPARE(geometry.left(), left);
+      QVERIFY2(geometry.width() == 32 || geometry.width() == 33,
+               qPrintable(QString::number(geometry.width())));
+      QCOMPARE(geometry.height(), 20);
+      left = geometry.right() + 1;
+    }
+    QCOMPARE(left, 130);
+  }
+
+  // The glyph's pixels per column, from left to right.
+  void glyphs_data() {
+    QTest::addColumn<TNavigateButton>("which");
+    QTest::addColumn<QList<int>>("profile");
+
+    QTest::newRow("first") << TNavigateButton::First << QList<int>{9, 9, 0, 1, 3, 5, 7, 9};
+    QTest::newRow("prior") << TNavigateButton::Prior << QList<int>{1, 3, 5, 7, 9};
+    QTest::newRow("next") << TNavigateButton::Next << QList<int>{9, 7, 5, 3, 1};
+    QTest::newRow("last") << TNavigateButton::Last << QList<int>{9, 7, 5, 3, 1, 0, 9, 9};
+  }
+
+  void glyphs() {
+    QFETCH(TNavigateButton, which);
+    QFETCH(QList<int>, profile);
+    TNavigatorBar bar;
+    bar.resize(128, 32);
+    bar.show();
+    QAbstractButton* button = bar.button(which);
+    // The inside of the button, clear of any bevel the style draws.
+    const QRect inside = button->rect().adjusted(4, 4, -4, -4);
+
+    const QImage enabled = button->grab().toImage().copy(inside);
+    const Ink ink = inkOf(enabled, Qt::black);
+    QCOMPARE(ink.columns, profile);
+    QCOMPARE(ink.box.height(), 9);
+    // Each column is centred on the middle row.
+    const QImage glyph = enabled.copy(ink.box).createMaskFromColor(QColor(Qt::black).rgb());
+    QCOMPARE(glyph, glyph.mirrored(false, true));
+    // Centred: the margins on opposite sides differ by at most one pixel.
+    QVERIFY(std::abs(ink.box.left() - (enabled.width() - 1 - ink.box.right())) <= 1);
+    QVERIFY(std::abs(ink.box.top() - (enabled.height() - 1 - ink.box.bottom())) <= 1);
+
+    // Disabled: the same shape in the shadow colour, a highlight copy showing
+    // one pixel below and right of it, and no black.
+    button->setEnabled(false);
+    const QImage disabled = button->grab().toImage().copy(inside);
+    const QColor shadow = resolveSystemColor(TSystemColor::ButtonShadow, button->palette());
+    const QColor highlight = resolveSystemColor(TSystemColor::ButtonHighlight, button->palette());
+    QCOMPARE(inkOf(disabled, shadow).columns, profile);
+    QVERIFY(inkOf(disabled, Qt::black).columns.isEmpty());
+    int embossed = 0;
+    for (int y = 1; y < disabled.height(); ++y) {
+      for (int x = 1; x < disabled.width(); ++x) {
+        embossed +=
+            disabled.pixelColor(x, y) == highlight && disabled.pixelColor(x - 1, y - 1) == shadow;
+      }
+    }
+    QVERIFY(embossed >= 5);
+  }
+
+  // Holding the button down: nothing before 400 ms, then a click about
+  // every 100 ms; releasing it on the button clicks once more.
+  void holdingRepeats_data() {
+    QTest::addColumn<TNavigateButton>("which");
+    QTest::newRow("prior") << TNavigateButton::Prior;
+    QTest::newRow("next") << TNavigateButton::Next;
+  }
+
+  void holdingRepeats() {
+    QFETCH(TNavigateButton, which);
+    TNavigatorBar bar;
+    bar.resize(128, 32);
+    bar.show();
+    QElapsedTimer clock;
+    QList<qint64> times;
+    connect(&bar, &TNavigatorBar::buttonClicked, this, [&](TNavigateButton clicked) {
+      QCOMPARE(clicked, which);
+      times.append(clock.elapsed());
+    });
+
+    QAbstractButton* button = bar.button(which);
+    clock.start();
+    QTest::mousePress(button, Qt::LeftButton);
+    QTest::qWait(950);
+    const qsizetype repeated = times.size();
+    QTest::mouseRelease(button, Qt::LeftButton);
+
+    // Six repeats are due by 950 ms (at 400, 500, … 900); a busy machine
+    // may deliver fewer, never more.
+    QVERIFY2(repeated >= 3 && repeated <= 6, qPrintable(QString::number(repeated)));
+    QVERIFY2(times.first() >= 380, qPrintable(QString::number(times.first())));
+    const qint64 meanGap = (times[repeated - 1] - times.first()) / (repeated - 1);
+    QVERIFY2(meanGap >= 90 && meanGap <= 200, qPrintable(QString::number(meanGap)));
+    QCOMPARE(times.size(), repeated + 1);
+  }
+
+  // Off the button the repeat stops; back on it, it starts over with the
+  // 400 ms delay. Released off the button, there is no final click.
+  void repeatPausesOffTheButton() {
+    TNavigatorBar bar;
+    bar.resize(128, 32);
+    bar.show();
+    QSignalSpy clicked(&bar, &TNavigatorBar::buttonClicked);
+    QAbstractButton* next = bar.button(TNavigateButton::Next);
+    const QPoint on = next->rect().center();
+    const QPoint off(on.x(), on.y() + 100);
+
+    QTest::mousePress(next, Qt::LeftButton, {}, on);
+    QVERIFY(QTest::qWaitFor([&] { return clicked.size() >= 2; }, 2000));
+    dragTo(next, off);
+    const qsizetype beforeLeaving = clicked.size();
+    QTest::qWait(500);
+    QCOMPARE(clicked.size(), beforeLeaving);
+
+    dragTo(next, on);
+    QTest::qWait(250);
+    QCOMPARE(clicked.size(), beforeLeaving);
+    QVERIFY(QTest::qWaitFor([&] { return clicked.size() > beforeLeaving; }, 2000));
+
+    dragTo(next, off);
+    const qsizetype beforeRelease = clicked.size();
+    QTest::mouseRelease(next, Qt::LeftButton, {}, off);
+    QTest::qWait(150);
+    QCOMPARE(clicked.size(), beforeRelease);
+  }
+};
+
+QTEST_MAIN(TestNavigatorBar)
+#include "tst_navigatorbar.moc"
