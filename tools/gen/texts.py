@@ -13,8 +13,13 @@ the texts is brought to its figure (see fit.py).
 alternatives, changes, walks, more house ranges.
 """
 
+import re
+
 
 _LONG_KINDS = {"проспект", "шоссе", "набережная"}
+# One stop and its routes, nothing else: may be turned round as 'до ост. "…" — …'.
+_PLAIN = re.compile(r'((?:трамв|трол|авт)\. маршр\. (?:(?! или |до ост\.|ж\.-д\.).)+)'
+                    r' до ост\. "([^"]+)"')
 
 
 def _numbers(routes, rng, most=4):
@@ -229,6 +234,9 @@ class Writer:
             if second is not first:
                 ways.append(self._to_stop(second, rng, richness))
         text = " или ".join(ways)
+        plain = _PLAIN.fullmatch(text)
+        if plain and rng.random() < 0.2:
+            text = f'до ост. "{plain[2]}" — {plain[1]}'
         if rng.random() < 0.25 * richness:
             text += self._walk(place, street, rng, after_stop=text.endswith('"'))
         return text
@@ -240,11 +248,8 @@ class Writer:
         phrases = [self._mode_numbers(m, modes[m], rng, richness) for m in sorted(chosen)]
         routes = ", ".join(phrases)
         ends_here = all(stop in (r.stops[0], r.stops[-1]) for m in chosen for r in modes[m])
-        roll = rng.random()
-        if ends_here and roll < 0.3:
+        if ends_here and rng.random() < 0.3:
             return f'{routes} до конечной ост. "{stop.name}"'
-        if roll > 0.85:
-            return f'до ост. "{stop.name}" — {routes}'
         return f'{routes} до ост. "{stop.name}"'
 
     def _mode_numbers(self, mode, routes, rng, richness):
