@@ -75,7 +75,8 @@ std::string_view nameOf(const StreetRow& row) {
 StreetRow parseRow(std::string_view lineText, std::size_t line) {
   const auto fields = splitFields(lineText);
   if (fields.size() != kColumns.size()) {
-    fail(line, "has " + std::to_string(fields.size()) + " fields, not " +
+    fail(line, "has " + std::to_string(fields.size()) +
+                   (fields.size() == 1 ? " field" : " fields") + ", not " +
                    std::to_string(kColumns.size()));
   }
   StreetRow row;
