@@ -14,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QTest>
+#include <QTextBlock>
 #include <QTimer>
 
 namespace {
@@ -75,10 +76,13 @@ void TestFormMain::controls_data() {
   QTest::addColumn<QString>("align");
   QTest::addColumn<QVariantMap>("settings");
 
+  using Settings = std::initializer_list<std::pair<const char*, QVariant>>;
   auto row = [](const char* name, const char* cls, const char* parent, QRect rect,
-                const char* align, QVariantMap settings = {}) {
+                const char* align, Settings settings = {}) {
+    QVariantMap map;
+    for (const auto& [property, value] : settings) map.insert(QString::fromLatin1(property), value);
     QTest::newRow(name) << QString::fromLatin1(cls) << QString::fromLatin1(parent) << rect
-                        << QString::fromLatin1(align) << settings;
+                        << QString::fromLatin1(align) << map;
   };
   const QString lowered = QStringLiteral("pbLowered");
   const QString none = QStringLiteral("pbNone");
