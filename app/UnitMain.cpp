@@ -8,6 +8,7 @@
 #include <QEventLoop>
 #include <QMessageBox>
 #include <QScreen>
+#include <QStyle>
 
 namespace {
 
@@ -54,8 +55,9 @@ TFormMain::TFormMain(std::span<const std::uint8_t> block, QWidget* parent) : QWi
   FormCreate();
 
   DBGrid1->setFocus();
-  const QRect screenArea = screen()->availableGeometry();
-  move(screenArea.center() - rect().center());
+  // The client area is centred: the frame a window manager adds is not known before the first show.
+  setGeometry(
+      QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), screen()->availableGeometry()));
 }
 
 void TFormMain::applyLayoutScale() {
