@@ -50,7 +50,7 @@ def number_streets(streets, rng):
         counters[district] = counters.get(district, 0) + 1
         street.code = f"{district}-{counters[district]:03d}"
     for street in streets:
-        street.cross_family = rng.randint(0, 1)
+        street.cross_family = 0 if street.series else rng.randint(0, 1)
 
 
 def fix_special_texts(drafts, streets):

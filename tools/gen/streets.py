@@ -48,6 +48,12 @@ class Street:
         return self.places[0]
 
     @property
+    def series(self):
+        """"Линия" for "Линия 5-я": streets of one series run side by side."""
+        numbered = re.fullmatch(r"(.+) \d+-я", self.name)
+        return numbered[1] if numbered else None
+
+    @property
     def districts(self):
         seen = []
         for p in self.places:

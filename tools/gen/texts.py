@@ -174,9 +174,11 @@ class Writer:
 
     def _pair(self, street, rng):
         """Two streets of the same place for a "Между": of the other family
-        where the place has enough of them, as cross streets are."""
+        where the place has enough of them, as cross streets are, and never
+        of the street's own numbered series."""
         others = [s for s in self.at[street.place.name]
-                  if s is not street and " и " not in s.name]
+                  if s is not street and " и " not in s.name
+                  and (s.series is None or s.series != street.series)]
         across = [s for s in others if s.cross_family != street.cross_family]
         pool = across if len(across) >= 2 else others
         return rng.sample(pool, 2)
