@@ -47,5 +47,5 @@ class TFormMain final : public QWidget, private Ui::FormMain {
   void applyLayoutScale();
 
   StreetTable cdsStreets;
-  TStreetsDataLink dsStreets{cdsStreets};
+  TStreetsDataLink dsStreets{cdsStreets, this};  // a child, so findChild() knows it by name
 };
