@@ -14,7 +14,9 @@ namespace {
 
 // The channel of gradient band i out of 128 from 0 to `face`, rounded to
 // nearest with halves away from zero.
-int bandChannel(int i, int face) { return (2 * i * face + 127) / 254; }
+int bandChannel(int i, int face) {
+  return (2 * i * face + 127) / 254;
+}
 
 }  // namespace
 
@@ -69,7 +71,8 @@ void TestHeader::controlsPaintOverTheGradient() {
   const QImage now = form_->grab().toImage().copy(2, 2, 30, 60);
   QImageReader reader(QStringLiteral(":/flame.gif"));
   QImage frame;
-  for (int i = 0; i <= shown; ++i) frame = reader.read();
+  for (int i = 0; i <= shown; ++i)
+    frame = reader.read();
   QCOMPARE(frame.size(), QSize(30, 60));
   QCOMPARE(now.convertToFormat(QImage::Format_RGB32), frame.convertToFormat(QImage::Format_RGB32));
 
@@ -87,13 +90,20 @@ void TestHeader::controlsPaintOverTheGradient() {
   QVERIFY(red > 100);
   QVERIFY(shadow > 20);
 
-  // The counter is drawn in the window text colour over the button face.
-  const QColor text = form_->palette().color(QPalette::WindowText);
+  // The counter is drawn in the window text colour (dark) over the light end
+  // of the gradient, right-aligned: its last dark pixels lie near the right edge.
   int counterText = 0;
+  int rightmost = 0;
   for (int y = 44; y < 57; ++y) {
-    for (int x = 492; x < 621; ++x) counterText += header_.pixelColor(x, y) == text;
+    for (int x = 492; x < 621; ++x) {
+      if (header_.pixelColor(x, y).lightness() < 96) {
+        ++counterText;
+        rightmost = std::max(rightmost, x);
+      }
+    }
   }
   QVERIFY(counterText > 20);
+  QVERIFY(rightmost >= 612);
 }
 
 void TestHeader::settersRepaintEvenForTheSameValue() {

@@ -8,6 +8,7 @@
 #include "controls/RecordGrid.h"
 
 #include <QAbstractButton>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -52,8 +53,15 @@ class TestLookup : public QObject {
   // The names that begin with `prefix`, letter case ignored, by Qt's own
   // comparison over the whole table in its order.
   QStringList namesBeginningWith(const QString& prefix) const;
+  // Types into the box as the keyboard does: a key press with its text per
+  // character (QTest's own key clicks know only ASCII).
   void type(const QString& text) {
-    QTest::keyClicks(edit(), text);
+    for (const QChar c : text) {
+      QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+      QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+      QApplication::sendEvent(edit(), &press);
+      QApplication::sendEvent(edit(), &release);
+    }
   }
 
   std::unique_ptr<TFormMain> form_;
@@ -67,7 +75,8 @@ QStringList TestLookup::namesBeginningWith(const QString& prefix) const {
   for (int row = 0; row < all.count(); ++row) {
     const QString name =
         QString::fromStdString(StreetTable::fieldText(all.recordAt(row), StreetField::Descript));
-    if (name.startsWith(prefix, Qt::CaseInsensitive)) names << name;
+    if (name.startsWith(prefix, Qt::CaseInsensitive))
+      names << name;
   }
   return names;
 }
@@ -174,15 +183,15 @@ void TestLookup::stepsUpdateTheHeaderOnly() {
   auto* grid = find<TRecordGrid>("DBGrid1");
   QTest::mouseClick(navigator->button(TNavigateButton::Next), Qt::LeftButton);
   QCOMPARE(counter(), QStringLiteral("Запись 2 из 1331"));
-  QCOMPARE(labText(), QString::fromStdString(StreetTable::fieldText(table().recordAt(1),
-                                                                    StreetField::Descript)));
+  QCOMPARE(labText(), QString::fromStdString(
+                          StreetTable::fieldText(table().recordAt(1), StreetField::Descript)));
   QTest::keyClick(grid, Qt::Key_Down);
   QCOMPARE(counter(), QStringLiteral("Запись 3 из 1331"));
   const QRect row10 = grid->visualRect(grid->model()->index(9, 0));
   QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, row10.center());
   QCOMPARE(counter(), QStringLiteral("Запись 10 из 1331"));
-  QCOMPARE(labText(), QString::fromStdString(StreetTable::fieldText(table().recordAt(9),
-                                                                    StreetField::Descript)));
+  QCOMPARE(labText(), QString::fromStdString(
+                          StreetTable::fieldText(table().recordAt(9), StreetField::Descript)));
   QCOMPARE(edit()->text(), QString());
 }
 
@@ -218,11 +227,19 @@ void TestLookup::dataChangeEventsInOrder() {
   edit()->clear();
   QCOMPARE(seen, QStringList({QStringLiteral("Запись 1 из 1331")}));
   seen.clear();
-  // A refused step whose flag is already set raises nothing.
-  QTest::keyClick(find<TRecordGrid>("DBGrid1"), Qt::Key_Up);
-  QCOMPARE(seen, QStringList({QStringLiteral("Запись 1 из 1331")}));
-  QTest::keyClick(find<TRecordGrid>("DBGrid1"), Qt::Key_Up);
-  QCOMPARE(seen.size(), 1);
+  // Up on the first street: once more after stepping back to it is refused
+  // with an event (it sets at-beginning); again after that raises nothing.
+  auto* grid = find<TRecordGrid>("DBGrid1");
+  QTest::keyClick(grid, Qt::Key_Up);
+  QCOMPARE(seen.size(), 0);
+  QTest::keyClick(grid, Qt::Key_Down);
+  QTest::keyClick(grid, Qt::Key_Up);
+  QTest::keyClick(grid, Qt::Key_Up);
+  QCOMPARE(seen,
+           QStringList({QStringLiteral("Запись 2 из 1331"), QStringLiteral("Запись 1 из 1331"),
+                        QStringLiteral("Запись 1 из 1331")}));
+  QTest::keyClick(grid, Qt::Key_Up);
+  QCOMPARE(seen.size(), 3);
 }
 
 void TestLookup::longPaste() {
@@ -247,17 +264,19 @@ void TestLookup::notice() {
     QMessageBox* box = nullptr;
     for (QWidget* window : QApplication::topLevelWidgets()) {
       auto* candidate = qobject_cast<QMessageBox*>(window);
-      if (candidate && candidate->isVisible()) box = candidate;
+      if (candidate && candidate->isVisible())
+        box = candidate;
     }
-    if (!box) return;
+    if (!box)
+      return;
     title = box->windowTitle();
     icon = box->icon();
     buttons = box->standardButtons();
     text = box->text();
     owned = box->parentWidget() != nullptr;
     type(QStringLiteral("Ле"));
-    windowUsable = !QApplication::activeModalWidget() && form_->isEnabled() &&
-                   table().count() < 1331;
+    windowUsable =
+        !QApplication::activeModalWidget() && form_->isEnabled() && table().count() < 1331;
     box->button(QMessageBox::Ok)->click();
   });
   form_->RxGIFAnimator1Click();  // returns when the box is closed
