@@ -58,7 +58,7 @@ def fix_special_texts(drafts, streets):
     drafts.search(by_name[LONGEST_LOCATION], LOCATION,
                   lambda t: len(t) == LONGEST[LOCATION], 1.0, remarks=4)
     drafts.search(by_name[LONGEST_DIRECTIONS], DIRECTIONS,
-                  lambda t: len(t) == LONGEST[DIRECTIONS], 1.0, ranges=9)
+                  lambda t: len(t) == LONGEST[DIRECTIONS], 1.0, ranges=12)
     two_lines = TWO_LINE_STREET // 10 - 1
     if streets[two_lines].no_directions or two_lines in drafts.fixed:
         raise ValueError(f"STREET {TWO_LINE_STREET} cannot take the two-line directions")

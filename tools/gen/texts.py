@@ -13,14 +13,9 @@ the texts is brought to its figure (see fit.py).
 alternatives, changes, walks, more house ranges.
 """
 
-import re
 
 
 _LONG_KINDS = {"проспект", "шоссе", "набережная"}
-# One stop and its routes, nothing else: may be turned round as 'до ост. "…" — …'.
-_PLAIN = re.compile(r'((?:трамв|трол|авт)\. маршр\. (?:(?! или |до ост\.|ж\.-д\.).)+)'
-                    r' до ост\. "([^"]+)"')
-
 
 def _numbers(routes, rng, most=4):
     numbers = sorted({r.number for r in routes})
@@ -68,17 +63,15 @@ class Writer:
             where += ", " + ", ".join(street.place.looks)
         elif rng.random() < 0.15 + 0.3 * richness:
             where += ", " + rng.choice(street.place.looks)
-        former = self._former(street, rng)
-        if former and former.startswith("("):
-            where += " " + former
-        elif former:
-            where += ", " + former
+        if street.former:
+            where += " " + self._former(street, rng)
         sentences.append(where)
+        ends, named = self._ends(street, rng)
         for _ in range(remarks):
-            extra = self._extra(street, rng, richness)
+            extra = self._extra(street, rng, richness, named)
             if extra and extra not in sentences:
                 sentences.append(extra)
-        sentences.append(self._ends(street, rng))
+        sentences.append(ends)
         return _joined(sentences)
 
     def _where(self, street, rng):
@@ -108,21 +101,22 @@ class Writer:
         return f"{district} р-н, {place.kind} {place.name}"
 
     def _former(self, street, rng):
+        """The former name in parentheses: "(бывш. Дворянская)"."""
         if not street.former:
             return ""
         group, name, year = street.former
-        gender = street.grammar.gender
-        renamed = {"f": "переименована", "m": "переименован", "n": "переименовано"}[gender]
+        renamed = {"f": "переименована", "m": "переименован", "n": "переименовано"}
         if group == "returned":
-            return rng.choice([f"бывш. {name}, историческое название возвращено в {year} г.",
-                               f"(бывш. {name}, до {year} г.)", f"бывш. {name}"])
+            return rng.choice([f"(бывш. {name}, историческое название возвращено в {year} г.)",
+                               f"(бывш. {name}, до {year} г.)", f"(бывш. {name})"])
         if group == "soviet" and year:
-            return rng.choice([f"бывш. {name}, {renamed} в {year} г.", f"(бывш. {name})",
-                               f"бывш. {name} (до {year} г.)"])
-        return rng.choices([f"бывш. {name}", f"(бывш. {name})"], [2, 1])[0]
+            return rng.choice([f"(бывш. {name}, {renamed[street.grammar.gender]} в {year} г.)",
+                               f"(бывш. {name})", f"(бывш. {name}, до {year} г.)"])
+        return f"(бывш. {name})"
 
-    def _extra(self, street, rng, richness):
-        """One remark between the place and the end, or ""."""
+    def _extra(self, street, rng, richness, named):
+        """One remark between the place and the end, or "": never about the
+        streets `named` at the end."""
         if rng.random() > 0.1 + 0.35 * richness:
             return ""
         place = street.place
@@ -133,7 +127,8 @@ class Writer:
                         f"Идёт от р. {river.genitive}"]
         if place.platforms or place.name in ("Привокзальный", "Сортировка"):
             options += ["Вдоль ж.-д. линии", "Проходит у ж.-д. путей"]
-        crossing = [s for s in self.at[place.name] if s is not street and s.grammar.is_street]
+        crossing = [s for s in self.at[place.name]
+                    if s is not street and s not in named and s.grammar.is_street]
         if crossing:
             other = rng.choice(crossing)
             options += [f"Пересекается с {other.grammar.instrumental()}",
@@ -143,23 +138,25 @@ class Writer:
         return rng.choice(options)
 
     def _ends(self, street, rng):
+        """Where the street runs, and the streets that names."""
         place = street.place
         if len(street.districts) > 1:
             first = self._some(street.places[0], street, rng)
             last = self._some(street.places[-1], street, rng)
-            return f"От {first.grammar.genitive_case()} до {last.grammar.genitive_case()}"
+            text = f"От {first.grammar.genitive_case()} до {last.grammar.genitive_case()}"
+            return text, [first, last]
         if not place.in_district:
             other = self._some(place, street, rng)
             return rng.choice([f"От {other.grammar.genitive_case()} до леса",
                                f"От ж.-д. пл. {place.platforms[0].name} до "
                                f"{other.grammar.genitive_case()}",
-                               f"От {other.grammar.genitive_case()} до лесхоза"])
+                               f"От {other.grammar.genitive_case()} до лесхоза"]), [other]
         a, b = self._pair(street, rng)
         if rng.random() < 0.88:
             first, second = a.grammar.instrumental(), b.grammar.instrumental()
             if first.startswith("ул. ") and second.startswith("ул. ") and rng.random() < 0.4:
                 second = second[len("ул. "):]
-            return f"Между {first} и {second}"
+            return f"Между {first} и {second}", [a, b]
         river = self.city.rivers.get(place.river)
         options = [f"От {a.grammar.genitive_case()} до {b.grammar.genitive_case()}",
                    f"Начинается от {a.grammar.genitive_case()}"]
@@ -167,7 +164,7 @@ class Writer:
             options.append(f"От {a.grammar.genitive_case()} до р. {river.genitive}")
         if street.grammar.kind in ("тупик", "переулок"):
             options.append(f"Тупик от {a.grammar.genitive_case()}")
-        return rng.choice(options)
+        return rng.choice(options), [a, b]
 
     def _some(self, place, street, rng):
         return rng.choice([s for s in self.at[place.name] if s is not street])
@@ -224,35 +221,34 @@ class Writer:
         a change of vehicle, the suburban train, a walk at the end."""
         stops = list(place.stops)
         first = rng.choice(stops)
-        ways = [self._to_stop(first, rng, richness)]
         if place.kind != "м/р":
             ways = self._to_village(place, first, rng, richness)
-        elif rng.random() < 0.25 * richness:
-            ways = [self._from_interchange(first, rng) or ways[0]]
-        if place.kind == "м/р" and place.platforms and rng.random() < 0.3 * richness:
-            ways.append(self._train(place.platforms[0], rng))
-        if rng.random() < 0.45 * richness:
-            second = rng.choice(stops)
+        else:
+            second = rng.choice(stops) if rng.random() < 0.45 * richness else first
+            train = place.platforms and rng.random() < 0.3 * richness
+            alone = second is first and not train
+            ways = [self._to_stop(first, rng, richness, alone)]
+            if rng.random() < 0.25 * richness:
+                ways = [self._from_interchange(first, rng) or ways[0]]
+            if train:
+                ways.append(self._train(place.platforms[0], rng))
             if second is not first:
-                ways.append(self._to_stop(second, rng, richness))
+                ways.append(self._to_stop(second, rng, richness, alone=False))
         text = " или ".join(ways)
-        plain = _PLAIN.fullmatch(text)
-        if plain and rng.random() < 0.2:
-            text = f'до ост. "{plain[2]}" — {plain[1]}'
         if rng.random() < 0.25 * richness:
             text += self._walk(place, street, rng, after_stop=text.endswith('"'))
         return text
 
-    def _to_stop(self, stop, rng, richness):
+    def _to_stop(self, stop, rng, richness, alone=True):
+        """The stop's routes of one mode, or of two joined by "или" when no
+        other alternative follows, then the stop, marked where it is the end."""
         modes = _by_mode(stop.routes)
-        chosen = rng.sample(sorted(modes), 2 if len(modes) > 1 and rng.random() < 0.5 * richness
-                            else 1)
-        phrases = [self._mode_numbers(m, modes[m], rng, richness) for m in sorted(chosen)]
-        routes = ", ".join(phrases)
+        two = alone and len(modes) > 1 and rng.random() < 0.5 * richness
+        chosen = sorted(rng.sample(sorted(modes), 2 if two else 1))
+        routes = " или ".join(self._mode_numbers(m, modes[m], rng, richness) for m in chosen)
         ends_here = all(stop in (r.stops[0], r.stops[-1]) for m in chosen for r in modes[m])
-        if ends_here and rng.random() < 0.3:
-            return f'{routes} до конечной ост. "{stop.name}"'
-        return f'{routes} до ост. "{stop.name}"'
+        terminus = " (конечная)" if ends_here and rng.random() < 0.3 else ""
+        return f'{routes} до ост. "{stop.name}"{terminus}'
 
     def _mode_numbers(self, mode, routes, rng, richness):
         """"авт. маршр. 7, 15", now and then with a route that runs at rush hours only."""
@@ -282,6 +278,8 @@ class Writer:
                 if hub.place is stop.place:
                     continue
                 firsts = [r for r in hub.routes if r is not second and stop not in r.stops]
+                # Into town and out again by suburban bus is no way to travel.
+                firsts = [r for r in firsts if r.mode != "авт." or r.number < 100] or firsts
                 if firsts:
                     options.append((hub, second, firsts))
         if not options:
@@ -292,21 +290,16 @@ class Writer:
                 f'{second.mode} маршр. {second.number} до ост. "{stop.name}"')
 
     def _to_village(self, place, stop, rng, richness):
-        ways = []
         roll = rng.random()
         if place.platforms and roll < 0.5:
-            ways.append(self._train(place.platforms[0], rng))
+            ways = [self._train(place.platforms[0], rng)]
             if rng.random() < 0.6 * richness:
-                ways.append(self._to_stop(stop, rng, richness))
-        elif roll < 0.5 + 0.35 * richness:
-            ways.append(self._change(stop, rng) or self._to_stop(stop, rng, richness))
-        else:
-            ways.append(self._to_stop(stop, rng, richness))
-            if rng.random() < 0.4 * richness:
-                change = self._change(stop, rng)
-                if change:
-                    ways.append(change)
-        return ways
+                ways.append(self._to_stop(stop, rng, richness, alone=False))
+            return ways
+        if roll < 0.5 + 0.35 * richness:
+            return [self._change(stop, rng) or self._to_stop(stop, rng, richness)]
+        change = self._change(stop, rng) if rng.random() < 0.4 * richness else ""
+        return [self._to_stop(stop, rng, richness, alone=not change)] + ([change] if change else [])
 
     def _train(self, platform, rng):
         how = rng.choice(["электропоездом", "пригородным поездом", "электропоездом"])
@@ -317,7 +310,7 @@ class Writer:
         corner = [s for s in self.at[place.name] if s is not street and s.grammar.is_street]
         minutes = rng.choice([3, 5, 7, 10, 15])
         metres = rng.choice([200, 300, 400, 500, 700])
-        options = [f", далее пешком {minutes} мин.", f", далее пешком около {metres} м"]
+        options = [f", затем пешком {minutes} мин.", f", затем около {metres} м пешком"]
         if not after_stop:
             return rng.choice(options)
         options += [f", от остановки {minutes} мин. пешком", f" (остановка в {metres} м)"]
