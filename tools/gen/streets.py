@@ -8,7 +8,7 @@ place up to its number of streets.
 """
 
 import re
-from dataclasses import dataclass, field
+from dataclasses import dataclass
 
 from city import read_table
 from collation import sort_key
