@@ -24,9 +24,17 @@ QRect clientGeometry(const QWidget* control) {
   return control->geometry().translated(-control->parentWidget()->contentsRect().topLeft());
 }
 
+// The layout is drawn for 96 pixels per inch and a 13-pixel text height; at
+// another density fonts follow the density and the layout the text height.
+int density() { return qRound(QGuiApplication::primaryScreen()->logicalDotsPerInchY()); }
+int atDensity(int pixels) { return (pixels * density() * 2 + 96) / (2 * 96); }
+int textHeight(const QWidget* form) { return QFontMetrics(form->font()).height(); }
+int scaled(int value, int height) { return (value * height * 2 + 13) / (2 * 13); }
+
 int rowOfStreet(const StreetTable& table, int street) {
   for (int row = 0; row < table.count(); ++row) {
-    if (table.recordAt(row).street == street) return row;
+    if (table.recordAt(row).street == street)
+      return row;
   }
   return -1;
 }
@@ -80,7 +88,8 @@ void TestFormMain::controls_data() {
   auto row = [](const char* name, const char* cls, const char* parent, QRect rect,
                 const char* align, Settings settings = {}) {
     QVariantMap map;
-    for (const auto& [property, value] : settings) map.insert(QString::fromLatin1(property), value);
+    for (const auto& [property, value] : settings)
+      map.insert(QString::fromLatin1(property), value);
     QTest::newRow(name) << QString::fromLatin1(cls) << QString::fromLatin1(parent) << rect
                         << QString::fromLatin1(align) << map;
   };
@@ -133,7 +142,21 @@ void TestFormMain::controls() {
   QVERIFY(control);
   QCOMPARE(QString::fromLatin1(control->metaObject()->className()), className);
   QCOMPARE(control->parentWidget()->objectName(), parent);
-  QCOMPARE(clientGeometry(control), placement);
+  const int height = textHeight(form_.get());
+  const QRect expected(scaled(placement.x(), height), scaled(placement.y(), height),
+                       scaled(placement.width(), height), scaled(placement.height(), height));
+  if (height == 13) {
+    QCOMPARE(clientGeometry(control), expected);
+  } else {
+    // Aligned controls are glued again after scaling; an edge may move by the rounding.
+    const QRect actual = clientGeometry(control);
+    for (const auto& [a, e] : {std::pair{actual.left(), expected.left()},
+                               {actual.top(), expected.top()},
+                               {actual.right(), expected.right()},
+                               {actual.bottom(), expected.bottom()}}) {
+      QVERIFY2(qAbs(a - e) <= 1, qPrintable(QStringLiteral("%1 %2").arg(a).arg(e)));
+    }
+  }
   QCOMPARE(control->property("align").toString(), align);
   for (auto it = settings.cbegin(); it != settings.cend(); ++it) {
     QCOMPARE(control->property(it.key().toLatin1()).toString(), it.value().toString());
@@ -143,7 +166,8 @@ void TestFormMain::controls() {
 void TestFormMain::window() {
   QCOMPARE(form_->objectName(), QStringLiteral("FormMain"));
   QCOMPARE(form_->windowTitle(), QStringLiteral("Справочник улиц г. Сольвитинска"));
-  QCOMPARE(form_->size(), QSize(635, 369));
+  const int height = textHeight(form_.get());
+  QCOMPARE(form_->size(), QSize(scaled(635, height), scaled(369, height)));
   QCOMPARE(form_->minimumSize(), form_->maximumSize());  // not resizable
   const QRect screen = form_->screen()->availableGeometry();
   QVERIFY(qAbs(form_->geometry().center().x() - screen.center().x()) <= 1);
@@ -154,11 +178,11 @@ void TestFormMain::window() {
   QVERIFY(!(flags & Qt::Tool) || (flags & Qt::Window) == Qt::Window);
   QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("Справочник улиц"));
 
-  QCOMPARE(QFontMetrics(form_->font()).height(), 13);
-  QCOMPARE(form_->font().pixelSize(), 11);
+  if (density() == 96) QCOMPARE(height, 13);
+  QCOMPARE(form_->font().pixelSize(), atDensity(11));
   const QFont labFont = widget("lab")->font();
   QCOMPARE(labFont.family(), QStringLiteral("Arial"));
-  QCOMPARE(labFont.pixelSize(), 27);
+  QCOMPARE(labFont.pixelSize(), atDensity(27));
   QVERIFY(labFont.bold());
   QCOMPARE(find<QLabel>("lCount")->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
 }
@@ -208,7 +232,8 @@ void TestFormMain::panesOfParticularStreets() {
 
   int withoutDirections = -1;
   for (int row = 0; row < table().count(); ++row) {
-    if (!table().recordAt(row).geoplace) withoutDirections = row;
+    if (!table().recordAt(row).geoplace)
+      withoutDirections = row;
   }
   QVERIFY(withoutDirections >= 0);
   emit grid->rowClicked(withoutDirections);
@@ -242,8 +267,10 @@ void TestFormMain::listKeys() {
   QFETCH(int, expectedRow);
   auto* grid = find<TRecordGrid>("DBGrid1");
   emit grid->rowClicked(startRow);
-  if (expectedRow == -1) expectedRow = startRow + grid->pageRows();
-  if (expectedRow == -2) expectedRow = startRow - grid->pageRows();
+  if (expectedRow == -1)
+    expectedRow = startRow + grid->pageRows();
+  if (expectedRow == -2)
+    expectedRow = startRow - grid->pageRows();
   QVERIFY(grid->pageRows() > 1);
 
   QTest::keyClick(grid, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
@@ -323,7 +350,8 @@ void TestFormMain::unreadableBlockEndsStartUp() {
   QString shown;
   QTimer::singleShot(0, this, [&shown] {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    if (!box) return;
+    if (!box)
+      return;
     shown = box->text();
     box->close();
   });
