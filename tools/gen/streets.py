@@ -70,12 +70,6 @@ class Entry:
     copies: int = 1
 
 
-# Namesakes listed otherwise than the notes file has them. "1 Мая" would sort
-# before "1905 года", with which the table must open; "Первого Мая" is the
-# other form such streets bear.
-LISTED_AS = {"1 Мая": "Первого Мая"}
-
-
 def read_namesakes(path):
     lines = path.read_text(encoding="utf-8").splitlines()
     if lines[0] != "DESCRIPT\tNAMEDESC":
@@ -83,7 +77,6 @@ def read_namesakes(path):
     notes = {}
     for number, line in enumerate(lines[1:], start=2):
         name, note = line.split("\t")
-        name = LISTED_AS.get(name, name)
         check_name(name)
         if name in notes:
             raise ValueError(f"{path}:{number}: {name} a second time")
