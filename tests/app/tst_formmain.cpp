@@ -1,8 +1,7 @@
 // The main window as laid out: every control where the layout puts it, the
 // first display, the keyboard, and start-up with an unreadable block.
 
-#include "app/Startup.h"
-#include "app/UnitMain.h"
+#include "ShownForm.h"
 #include "controls/NavigatorBar.h"
 #include "controls/RecordGrid.h"
 #include "table/TablePacket.h"
@@ -26,10 +25,18 @@ QRect clientGeometry(const QWidget* control) {
 
 // The layout is drawn for 96 pixels per inch and a 13-pixel text height; at
 // another density fonts follow the density and the layout the text height.
-int density() { return qRound(QGuiApplication::primaryScreen()->logicalDotsPerInchY()); }
-int atDensity(int pixels) { return (pixels * density() * 2 + 96) / (2 * 96); }
-int textHeight(const QWidget* form) { return QFontMetrics(form->font()).height(); }
-int scaled(int value, int height) { return (value * height * 2 + 13) / (2 * 13); }
+int density() {
+  return qRound(QGuiApplication::primaryScreen()->logicalDotsPerInchY());
+}
+int atDensity(int pixels) {
+  return (pixels * density() * 2 + 96) / (2 * 96);
+}
+int textHeight(const QWidget* form) {
+  return QFontMetrics(form->font()).height();
+}
+int scaled(int value, int height) {
+  return (value * height * 2 + 13) / (2 * 13);
+}
 
 int rowOfStreet(const StreetTable& table, int street) {
   for (int row = 0; row < table.count(); ++row) {
@@ -46,12 +53,8 @@ class TestFormMain : public QObject {
 
  private slots:
   void initTestCase() { setUpApplication(); }
-  void init() {
-    form_ = std::make_unique<TFormMain>(carriedBlock());
-    form_->show();
-    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
-  }
-  void cleanup() { form_.reset(); }
+  void init() { QVERIFY(form_.show()); }
+  void cleanup() { form_.close(); }
 
   void controls_data();
   void controls();
@@ -67,14 +70,10 @@ class TestFormMain : public QObject {
   void unreadableBlockEndsStartUp();
 
  private:
-  template <typename T>
-  T* find(const char* name) const {
-    return form_->findChild<T*>(QString::fromLatin1(name));
-  }
-  QWidget* widget(const char* name) const { return find<QWidget>(name); }
+  QWidget* widget(const char* name) const { return form_.find(name); }
   const StreetTable& table() const { return form_->streets(); }
 
-  std::unique_ptr<TFormMain> form_;
+  ShownForm form_;
 };
 
 void TestFormMain::controls_data() {
@@ -178,17 +177,18 @@ void TestFormMain::window() {
   QVERIFY(!(flags & Qt::Tool) || (flags & Qt::Window) == Qt::Window);
   QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("Справочник улиц"));
 
-  if (density() == 96) QCOMPARE(height, 13);
+  if (density() == 96)
+    QCOMPARE(height, 13);
   QCOMPARE(form_->font().pixelSize(), atDensity(11));
   const QFont labFont = widget("lab")->font();
   QCOMPARE(labFont.family(), QStringLiteral("Arial"));
   QCOMPARE(labFont.pixelSize(), atDensity(27));
   QVERIFY(labFont.bold());
-  QCOMPARE(find<QLabel>("lCount")->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+  QCOMPARE(form_.find<QLabel>("lCount")->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
 }
 
 void TestFormMain::firstDisplay() {
-  auto* grid = find<TRecordGrid>("DBGrid1");
+  auto* grid = form_.find<TRecordGrid>("DBGrid1");
   QCOMPARE(QApplication::focusWidget(), grid);
   QCOMPARE(grid->model()->rowCount(), 1331);
   QCOMPARE(grid->currentIndex().row(), 0);
@@ -200,10 +200,10 @@ void TestFormMain::firstDisplay() {
   QCOMPARE(grid->frameShape(), QFrame::NoFrame);
   QCOMPARE(grid->columnWidth(0), 64 * grid->fontMetrics().horizontalAdvance(QLatin1Char('0')) + 4);
 
-  QCOMPARE(find<QWidget>("lab")->property("text").toString(), QStringLiteral("1905 года"));
-  QCOMPARE(find<QLabel>("lCount")->text(), QStringLiteral("Запись 1 из 1331"));
+  QCOMPARE(form_.find<QWidget>("lab")->property("text").toString(), QStringLiteral("1905 года"));
+  QCOMPARE(form_.find<QLabel>("lCount")->text(), QStringLiteral("Запись 1 из 1331"));
 
-  auto* navigator = find<TNavigatorBar>("DBNavigator1");
+  auto* navigator = form_.find<TNavigatorBar>("DBNavigator1");
   QVERIFY(!navigator->button(TNavigateButton::First)->isEnabled());
   QVERIFY(!navigator->button(TNavigateButton::Prior)->isEnabled());
   QVERIFY(navigator->button(TNavigateButton::Next)->isEnabled());
@@ -211,18 +211,18 @@ void TestFormMain::firstDisplay() {
   QCOMPARE(navigator->findChildren<QAbstractButton*>().size(), 4);
 
   const StreetRecord& first = table().recordAt(0);
-  QCOMPARE(find<QPlainTextEdit>("DBMemo1")->toPlainText(),
+  QCOMPARE(form_.find<QPlainTextEdit>("DBMemo1")->toPlainText(),
            QString::fromStdString(StreetTable::fieldText(first, StreetField::Geocont)));
-  QVERIFY(!find<QPlainTextEdit>("DBMemo1")->toPlainText().isEmpty());
-  QCOMPARE(find<QPlainTextEdit>("DBMemo2")->toPlainText(),
+  QVERIFY(!form_.find<QPlainTextEdit>("DBMemo1")->toPlainText().isEmpty());
+  QCOMPARE(form_.find<QPlainTextEdit>("DBMemo2")->toPlainText(),
            QString::fromStdString(StreetTable::fieldText(first, StreetField::Geoplace)));
   QVERIFY(!first.namedesc);
-  QCOMPARE(find<QPlainTextEdit>("s")->toPlainText(), QString());
+  QCOMPARE(form_.find<QPlainTextEdit>("s")->toPlainText(), QString());
 }
 
 void TestFormMain::panesOfParticularStreets() {
-  auto* grid = find<TRecordGrid>("DBGrid1");
-  auto* directions = find<QPlainTextEdit>("DBMemo2");
+  auto* grid = form_.find<TRecordGrid>("DBGrid1");
+  auto* directions = form_.find<QPlainTextEdit>("DBMemo2");
 
   const int withLineFeed = rowOfStreet(table(), 5620);
   QVERIFY(withLineFeed >= 0);
@@ -265,7 +265,7 @@ void TestFormMain::listKeys() {
   QFETCH(int, key);
   QFETCH(int, modifiers);
   QFETCH(int, expectedRow);
-  auto* grid = find<TRecordGrid>("DBGrid1");
+  auto* grid = form_.find<TRecordGrid>("DBGrid1");
   emit grid->rowClicked(startRow);
   if (expectedRow == -1)
     expectedRow = startRow + grid->pageRows();
@@ -280,7 +280,7 @@ void TestFormMain::listKeys() {
 }
 
 void TestFormMain::tabStaysInList() {
-  auto* grid = find<TRecordGrid>("DBGrid1");
+  auto* grid = form_.find<TRecordGrid>("DBGrid1");
   QTest::keyClick(grid, Qt::Key_Tab);
   QCOMPARE(table().position(), 2);
   QCOMPARE(QApplication::focusWidget(), grid);
@@ -325,7 +325,7 @@ void TestFormMain::onlyTheAnimationHasATooltip() {
 }
 
 void TestFormMain::navigatorRepeats() {
-  auto* navigator = find<TNavigatorBar>("DBNavigator1");
+  auto* navigator = form_.find<TNavigatorBar>("DBNavigator1");
   for (TNavigateButton which : {TNavigateButton::Prior, TNavigateButton::Next}) {
     const QAbstractButton* button = navigator->button(which);
     QVERIFY(button->autoRepeat());
@@ -343,7 +343,7 @@ void TestFormMain::navigatorRepeats() {
 }
 
 void TestFormMain::unreadableBlockEndsStartUp() {
-  form_.reset();
+  form_.close();
   const std::vector<std::uint8_t> broken = {4, 0, 0, 0, 0x96, 0x19, 0xE0, 0xBC};
   QVERIFY_THROWS_EXCEPTION(PacketError, TFormMain{broken});
 

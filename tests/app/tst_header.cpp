@@ -1,8 +1,7 @@
 // The header strip of the real window: the gradient behind the animation,
 // the shadowed name and the counter.
 
-#include "app/Startup.h"
-#include "app/UnitMain.h"
+#include "ShownForm.h"
 #include "controls/GifAnimator.h"
 #include "controls/GrdBox.h"
 
@@ -26,22 +25,20 @@ class TestHeader : public QObject {
  private slots:
   void initTestCase() { setUpApplication(); }
   void init() {
-    form_ = std::make_unique<TFormMain>(carriedBlock());
-    form_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+    QVERIFY(form_.show());
     box_ = form_->findChild<TGradientBox*>(QStringLiteral("GradientBox1"));
     QVERIFY(box_);
     // The header's client area starts inside Panel1's 2-pixel border.
     header_ = form_->grab().toImage().copy(2, 2, 631, 61);
   }
-  void cleanup() { form_.reset(); }
+  void cleanup() { form_.close(); }
 
   void gradientRunsFromBlackToButtonFace();
   void controlsPaintOverTheGradient();
   void settersRepaintEvenForTheSameValue();
 
  private:
-  std::unique_ptr<TFormMain> form_;
+  ShownForm form_;
   TGradientBox* box_ = nullptr;
   QImage header_;
 };

@@ -2,8 +2,7 @@
 // box changes, clearing it, the header following the current street, and
 // the authorship notice.
 
-#include "app/Startup.h"
-#include "app/UnitMain.h"
+#include "ShownForm.h"
 #include "controls/NavigatorBar.h"
 #include "controls/RecordGrid.h"
 
@@ -22,12 +21,8 @@ class TestLookup : public QObject {
 
  private slots:
   void initTestCase() { setUpApplication(); }
-  void init() {
-    form_ = std::make_unique<TFormMain>(carriedBlock());
-    form_->show();
-    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
-  }
-  void cleanup() { form_.reset(); }
+  void init() { QVERIFY(form_.show()); }
+  void cleanup() { form_.close(); }
 
   void search_data();
   void search();
@@ -41,13 +36,9 @@ class TestLookup : public QObject {
   void notice();
 
  private:
-  template <typename T>
-  T* find(const char* name) const {
-    return form_->findChild<T*>(QString::fromLatin1(name));
-  }
-  QLineEdit* edit() const { return find<QLineEdit>("Edit"); }
-  QString labText() const { return find<QWidget>("lab")->property("text").toString(); }
-  QString counter() const { return find<QLabel>("lCount")->text(); }
+  QLineEdit* edit() const { return form_.find<QLineEdit>("Edit"); }
+  QString labText() const { return form_.find<QWidget>("lab")->property("text").toString(); }
+  QString counter() const { return form_.find<QLabel>("lCount")->text(); }
   const StreetTable& table() const { return form_->streets(); }
 
   // The names that begin with `prefix`, letter case ignored, by Qt's own
@@ -64,7 +55,7 @@ class TestLookup : public QObject {
     }
   }
 
-  std::unique_ptr<TFormMain> form_;
+  ShownForm form_;
 };
 
 QStringList TestLookup::namesBeginningWith(const QString& prefix) const {
@@ -109,14 +100,14 @@ void TestLookup::search() {
 
   type(typed);
   QCOMPARE(edit()->text(), typed);
-  auto* grid = find<TRecordGrid>("DBGrid1");
+  auto* grid = form_.find<TRecordGrid>("DBGrid1");
   QCOMPARE(grid->model()->rowCount(), int(expected.size()));
   for (int row = 0; row < expected.size(); ++row) {
     QCOMPARE(grid->model()->index(row, 0).data().toString(), expected[row]);
   }
-  const auto* location = find<QPlainTextEdit>("DBMemo1");
-  const auto* directions = find<QPlainTextEdit>("DBMemo2");
-  const auto* note = find<QPlainTextEdit>("s");
+  const auto* location = form_.find<QPlainTextEdit>("DBMemo1");
+  const auto* directions = form_.find<QPlainTextEdit>("DBMemo2");
+  const auto* note = form_.find<QPlainTextEdit>("s");
   if (expected.isEmpty()) {
     QCOMPARE(labText(), QString());
     QCOMPARE(counter(), QStringLiteral("Запись 0 из 0"));
@@ -126,7 +117,7 @@ void TestLookup::search() {
     QVERIFY(!grid->selectionModel()->hasSelection());
     for (auto which : {TNavigateButton::First, TNavigateButton::Prior, TNavigateButton::Next,
                        TNavigateButton::Last}) {
-      QVERIFY(!find<TNavigatorBar>("DBNavigator1")->button(which)->isEnabled());
+      QVERIFY(!form_.find<TNavigatorBar>("DBNavigator1")->button(which)->isEnabled());
     }
     return;
   }
@@ -152,13 +143,13 @@ void TestLookup::deletingBackToEmptyRestoresTheList() {
   QVERIFY(!table().isFiltered());
   QCOMPARE(counter(), QStringLiteral("Запись 1 из 1331"));
   QCOMPARE(labText(), QStringLiteral("1905 года"));
-  QCOMPARE(find<TRecordGrid>("DBGrid1")->currentIndex().row(), 0);
+  QCOMPARE(form_.find<TRecordGrid>("DBGrid1")->currentIndex().row(), 0);
 }
 
 void TestLookup::anotherLetterMakesTheFirstMatchCurrent() {
   type(QStringLiteral("П"));
   QVERIFY(table().count() >= 3);
-  emit find<TRecordGrid>("DBGrid1")->rowClicked(2);
+  emit form_.find<TRecordGrid>("DBGrid1")->rowClicked(2);
   QCOMPARE(table().position(), 3);
   type(QStringLiteral("о"));
   const QStringList expected = namesBeginningWith(QStringLiteral("По"));
@@ -169,8 +160,8 @@ void TestLookup::anotherLetterMakesTheFirstMatchCurrent() {
 
 void TestLookup::clearButton() {
   type(QStringLiteral("Са"));
-  emit find<TRecordGrid>("DBGrid1")->rowClicked(1);
-  QTest::mouseClick(find<QAbstractButton>("SpeedButton1"), Qt::LeftButton);
+  emit form_.find<TRecordGrid>("DBGrid1")->rowClicked(1);
+  QTest::mouseClick(form_.find<QAbstractButton>("SpeedButton1"), Qt::LeftButton);
   QCOMPARE(edit()->text(), QString());
   QCOMPARE(table().count(), 1331);
   QCOMPARE(table().position(), 1);
@@ -179,8 +170,8 @@ void TestLookup::clearButton() {
 }
 
 void TestLookup::stepsUpdateTheHeaderOnly() {
-  auto* navigator = find<TNavigatorBar>("DBNavigator1");
-  auto* grid = find<TRecordGrid>("DBGrid1");
+  auto* navigator = form_.find<TNavigatorBar>("DBNavigator1");
+  auto* grid = form_.find<TRecordGrid>("DBGrid1");
   QTest::mouseClick(navigator->button(TNavigateButton::Next), Qt::LeftButton);
   QCOMPARE(counter(), QStringLiteral("Запись 2 из 1331"));
   QCOMPARE(labText(), QString::fromStdString(
@@ -199,7 +190,7 @@ void TestLookup::lastOfANarrowedView() {
   type(QStringLiteral("М"));
   const int narrowed = table().count();
   QVERIFY(narrowed > 1);
-  QTest::mouseClick(find<TNavigatorBar>("DBNavigator1")->button(TNavigateButton::Last),
+  QTest::mouseClick(form_.find<TNavigatorBar>("DBNavigator1")->button(TNavigateButton::Last),
                     Qt::LeftButton);
   QCOMPARE(counter(), QStringLiteral("Запись %1 из %1").arg(narrowed));
   QCOMPARE(labText(), namesBeginningWith(QStringLiteral("М")).last());
@@ -229,7 +220,7 @@ void TestLookup::dataChangeEventsInOrder() {
   seen.clear();
   // Up on the first street: once more after stepping back to it is refused
   // with an event (it sets at-beginning); again after that raises nothing.
-  auto* grid = find<TRecordGrid>("DBGrid1");
+  auto* grid = form_.find<TRecordGrid>("DBGrid1");
   QTest::keyClick(grid, Qt::Key_Up);
   QCOMPARE(seen.size(), 0);
   QTest::keyClick(grid, Qt::Key_Down);
