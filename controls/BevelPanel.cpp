@@ -47,10 +47,10 @@ void TBevelPanel::paintEvent(QPaintEvent*) {
   painter.fillRect(rect(), face);
 
   if (sunkenBorder()) {
-    // The classic sunken client edge; its inner dark line is the palette's
-    // shadow, which has no named colour of its own.
+    // The classic sunken client edge: shadow over highlight, then dark shadow over face.
     drawEdge(painter, rect(), shadow, highlight);
-    drawEdge(painter, rect().adjusted(1, 1, -1, -1), pal.color(QPalette::Shadow), face);
+    drawEdge(painter, rect().adjusted(1, 1, -1, -1),
+             resolveSystemColor(TSystemColor::ButtonDarkShadow, pal), face);
   }
   switch (bevelOuter_) {
     case pbNone:

@@ -8,6 +8,8 @@ QColor resolveSystemColor(TSystemColor color, const QPalette& palette) {
       return palette.color(QPalette::Dark);
     case TSystemColor::ButtonHighlight:
       return palette.color(QPalette::Light);
+    case TSystemColor::ButtonDarkShadow:
+      return palette.color(QPalette::Shadow);
     case TSystemColor::CaptionText:
       return palette.color(QPalette::HighlightedText);
     case TSystemColor::WindowText:

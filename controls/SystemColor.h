@@ -10,11 +10,12 @@
 // Named colours are resolved only when painting, so a palette change shows
 // at the next paint.
 enum class TSystemColor {
-  ButtonFace,       // a control's face and the window background
-  ButtonShadow,     // the dark edge of a raised control; the caption bars
-  ButtonHighlight,  // the light edge of a raised control
-  CaptionText,      // text on the caption bars
-  WindowText,       // ordinary text
+  ButtonFace,        // a control's face and the window background
+  ButtonShadow,      // the dark edge of a raised control; the caption bars
+  ButtonHighlight,   // the light edge of a raised control
+  ButtonDarkShadow,  // the inner dark line of a sunken 3-D edge
+  CaptionText,       // text on the caption bars
+  WindowText,        // ordinary text
 };
 
 // This is the one place that maps the named colours onto the palette.
