@@ -17,8 +17,8 @@ constexpr int kDesignDensity = 96;
 constexpr int kDesignTextHeight = 13;
 
 const char kNotice[] =
-    "Street Directory of Solvitinsk, compiled and programmed by its authors.\n"
-    "Copyright (c) 2026 the authors. All rights reserved.";
+    "Street Directory of Solvitinsk, written by its authors.\n"
+    "Copyright (c) 2026. All rights reserved.";
 
 // Gives every control whose layout sets `fontPixelSize` that size, scaled
 // from the design density to `density`.
