@@ -10,7 +10,7 @@
 
 namespace {
 
-struct ChildSpec {
+struct ChildLayout {
   const char* name;
   const char* align;  // "" for an unaligned child
   QRect geometry;     // before alignChildren
@@ -19,7 +19,7 @@ struct ChildSpec {
 struct Fixture {
   QSize parentSize;
   int inset;  // of the client area the children share
-  std::vector<ChildSpec> children;
+  std::vector<ChildLayout> children;
 };
 
 // The window's columns, each child created in the stored layout's order and
@@ -57,13 +57,13 @@ Fixture fixtureNamed(const QString& name) {
 std::unique_ptr<QWidget> build(const Fixture& fixture) {
   auto parent = std::make_unique<QWidget>();
   parent->resize(fixture.parentSize);
-  for (const ChildSpec& spec : fixture.children) {
+  for (const ChildLayout& layout : fixture.children) {
     auto* child = new QWidget(parent.get());
-    child->setObjectName(QLatin1String(spec.name));
-    if (*spec.align != '\0') {
-      child->setProperty("align", QLatin1String(spec.align));
+    child->setObjectName(QLatin1String(layout.name));
+    if (*layout.align != '\0') {
+      child->setProperty("align", QLatin1String(layout.align));
     }
-    child->setGeometry(spec.geometry);
+    child->setGeometry(layout.geometry);
   }
   return parent;
 }
@@ -105,10 +105,10 @@ class TestAlign : public QObject {
     QFETCH(QString, child);
     QFETCH(QRect, expected);
 
-    const Fixture spec = fixtureNamed(fixture);
-    const std::unique_ptr<QWidget> parent = build(spec);
-    alignChildren(parent.get(), QRect(QPoint(0, 0), spec.parentSize)
-                                    .adjusted(spec.inset, spec.inset, -spec.inset, -spec.inset));
+    const Fixture child = fixtureNamed(fixture);
+    const std::unique_ptr<QWidget> parent = build(child);
+    alignChildren(parent.get(), QRect(QPoint(0, 0), child.parentSize)
+                                    .adjusted(child.inset, child.inset, -child.inset, -child.inset));
 
     const auto* placed = parent->findChild<QWidget*>(child);
     QVERIFY(placed != nullptr);
