@@ -105,10 +105,11 @@ class TestAlign : public QObject {
     QFETCH(QString, child);
     QFETCH(QRect, expected);
 
-    const Fixture child = fixtureNamed(fixture);
-    const std::unique_ptr<QWidget> parent = build(child);
-    alignChildren(parent.get(), QRect(QPoint(0, 0), child.parentSize)
-                                    .adjusted(child.inset, child.inset, -child.inset, -child.inset));
+    const Fixture column = fixtureNamed(fixture);
+    const std::unique_ptr<QWidget> parent = build(column);
+    alignChildren(parent.get(),
+                  QRect(QPoint(0, 0), column.parentSize)
+                      .adjusted(column.inset, column.inset, -column.inset, -column.inset));
 
     const auto* placed = parent->findChild<QWidget*>(child);
     QVERIFY(placed != nullptr);
