@@ -2,7 +2,6 @@
 
 #include "controls/Align.h"
 #include "controls/FormScale.h"
-#include "controls/MulDiv.h"
 #include "table/NamePrefix.h"
 
 #include <QEventLoop>
@@ -12,8 +11,7 @@
 
 namespace {
 
-// The layout is drawn for 96 pixels per inch, where the window font's text is 13 pixels high.
-constexpr int kDesignDensity = 96;
+// The layout is drawn for a window font whose text is 13 pixels high (at 96 pixels per inch).
 constexpr int kDesignTextHeight = 13;
 
 const char kNotice[] =
@@ -22,7 +20,7 @@ const char kNotice[] =
 
 // Gives every control whose layout sets `fontPixelSize` that size, scaled
 // from the design density to `density`.
-void applyPixelFonts(QWidget* form, int density) {
+void applyPixelFonts(QWidget* form, qreal density) {
   QList<QWidget*> controls = form->findChildren<QWidget*>();
   controls.prepend(form);  // the window's own font first: the others inherit from it
   for (QWidget* control : controls) {
@@ -30,7 +28,7 @@ void applyPixelFonts(QWidget* form, int density) {
     if (!pixels.isValid())
       continue;
     QFont font = control->font();
-    font.setPixelSize(MulDiv(pixels.toInt(), density, kDesignDensity));
+    font.setPixelSize(pixelSizeAtDensity(pixels.toInt(), density));
     control->setFont(font);
   }
 }
@@ -61,7 +59,7 @@ TFormMain::TFormMain(std::span<const std::uint8_t> block, QWidget* parent) : QWi
 }
 
 void TFormMain::applyLayoutScale() {
-  applyPixelFonts(this, qRound(screen()->logicalDotsPerInchY()));
+  applyPixelFonts(this, screen()->logicalDotsPerInchY());
   const int textHeight = QFontMetrics(font()).height();
   if (textHeight != kDesignTextHeight)
     scaleWidgetTree(this, textHeight, kDesignTextHeight);

@@ -11,7 +11,6 @@
 namespace {
 
 constexpr int kDesignDpi = 96;
-constexpr int kDesignFontPixelSize = 11;
 
 class Scale {
  public:
@@ -34,8 +33,8 @@ bool hasFixedSize(const QWidget* widget) {
 
 }  // namespace
 
-int windowFontPixelSize(qreal logicalDpi) {
-  return MulDiv(kDesignFontPixelSize, qRound(logicalDpi), kDesignDpi);
+int pixelSizeAtDensity(int designPixels, qreal logicalDpi) {
+  return MulDiv(designPixels, qRound(logicalDpi), kDesignDpi);
 }
 
 void scaleWidgetTree(QWidget* root, int numerator, int denominator) {

@@ -8,9 +8,9 @@ class QWidget;
 // (11 pixels) is 13 pixels high. All values are rounded as MulDiv rounds
 // (controls/MulDiv.h).
 
-// The window font's pixel size at `logicalDpi` pixels per inch: 11 scaled
-// from 96 to the density, which is first rounded to whole pixels per inch.
-int windowFontPixelSize(qreal logicalDpi);
+// A font size of `designPixels` at 96 pixels per inch, at `logicalDpi`
+// instead: the density is first rounded to whole pixels per inch.
+int pixelSizeAtDensity(int designPixels, qreal logicalDpi);
 
 // Multiplies by numerator / denominator the position and size of every
 // descendant widget of `root` and the root's size (a fixed size stays fixed,

@@ -34,21 +34,24 @@ class TestFormScale : public QObject {
   Q_OBJECT
 
  private slots:
-  void windowFontFollowsTheDensity_data() {
+  void fontsFollowTheDensity_data() {
+    QTest::addColumn<int>("designPixels");
     QTest::addColumn<qreal>("dpi");
     QTest::addColumn<int>("pixelSize");
 
-    QTest::newRow("96: as laid out") << 96.0 << 11;
-    QTest::newRow("120: 13.75 rounds up") << 120.0 << 14;
-    QTest::newRow("144: 16.5, a half, rounds up") << 144.0 << 17;
-    QTest::newRow("72: 8.25 rounds down") << 72.0 << 8;
-    QTest::newRow("fractional density rounds first") << 135.6 << 16;
+    QTest::newRow("96: as laid out") << 11 << 96.0 << 11;
+    QTest::newRow("120: 13.75 rounds up") << 11 << 120.0 << 14;
+    QTest::newRow("144: 16.5, a half, rounds up") << 11 << 144.0 << 17;
+    QTest::newRow("72: 8.25 rounds down") << 11 << 72.0 << 8;
+    QTest::newRow("fractional density rounds first") << 11 << 135.6 << 16;
+    QTest::newRow("the name's 27 at 120: 33.75") << 27 << 120.0 << 34;
   }
 
-  void windowFontFollowsTheDensity() {
+  void fontsFollowTheDensity() {
+    QFETCH(int, designPixels);
     QFETCH(qreal, dpi);
     QFETCH(int, pixelSize);
-    QCOMPARE(windowFontPixelSize(dpi), pixelSize);
+    QCOMPARE(pixelSizeAtDensity(designPixels, dpi), pixelSize);
   }
 
   // A small form: a fixed-size root, a panel, a caption in it with a font of
