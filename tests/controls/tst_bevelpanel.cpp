@@ -2,23 +2,10 @@
 #include <QPalette>
 #include <QTest>
 
+#include "TestPalette.h"
 #include "controls/BevelPanel.h"
 
 using Bevel = TBevelPanel::TPanelBevel;
-
-namespace {
-
-// Distinct colours for the roles the panel paints with.
-QPalette testPalette() {
-  QPalette palette;
-  palette.setColor(QPalette::Button, QColor(10, 20, 30));
-  palette.setColor(QPalette::Dark, QColor(40, 50, 60));
-  palette.setColor(QPalette::Light, QColor(70, 80, 90));
-  palette.setColor(QPalette::Shadow, QColor(100, 110, 120));
-  return palette;
-}
-
-}  // namespace
 
 class TestBevelPanel : public QObject {
   Q_OBJECT

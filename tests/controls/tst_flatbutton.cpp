@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "TestPalette.h"
 #include "controls/FlatButton.h"
 
 namespace {
@@ -24,14 +25,6 @@ QPixmap glyphStrip(int imageCount) {
     strip.setPixelColor(image.left(), image.bottom(), kKey);
   }
   return QPixmap::fromImage(strip);
-}
-
-QPalette testPalette() {
-  QPalette palette;
-  palette.setColor(QPalette::Button, QColor(10, 20, 30));
-  palette.setColor(QPalette::Dark, QColor(40, 50, 60));
-  palette.setColor(QPalette::Light, QColor(70, 80, 90));
-  return palette;
 }
 
 }  // namespace
