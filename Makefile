@@ -9,10 +9,11 @@ CMAKE_FLAGS ?=
 deps:
 	@./scripts/install-deps.sh
 
-$(BUILD)/CMakeCache.txt: | deps
+# Every target that builds configures first, so CMAKE_FLAGS reach an existing
+# folder too (cheap when nothing changed; a flag, once given, stays in the
+# folder's cache until it is given another value).
+build: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
-
-build: deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
 
 run: build
