@@ -14,6 +14,11 @@
 #include <string>
 #include <string_view>
 
+// The REQUIRES checks of the core are part of what the fuzzer tests.
+#ifdef NDEBUG
+#error "build the fuzz target without NDEBUG: it keeps its assertions"
+#endif
+
 namespace {
 
 void require(bool promise) {
