@@ -1,5 +1,7 @@
 #include "app/UnitMain.h"
 
+#include "ui_UnitMain.h"
+
 #include "controls/Align.h"
 #include "controls/FormScale.h"
 #include "table/NamePrefix.h"
@@ -35,8 +37,9 @@ void applyPixelFonts(QWidget* form, qreal density) {
 
 }  // namespace
 
-TFormMain::TFormMain(std::span<const std::uint8_t> block, QWidget* parent) : QWidget(parent) {
-  setupUi(this);
+TFormMain::TFormMain(std::span<const std::uint8_t> block, QWidget* parent)
+    : QWidget(parent), ui(std::make_unique<Ui::FormMain>()) {
+  ui->setupUi(this);
   // A caption bar with only a close box, a fixed border, a normal taskbar entry.
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowCloseButtonHint);
@@ -45,18 +48,20 @@ TFormMain::TFormMain(std::span<const std::uint8_t> block, QWidget* parent) : QWi
   dsStreets.setObjectName(QStringLiteral("dsStreets"));
   dsStreets.bindControls(this);
   connect(&dsStreets, &TStreetsDataLink::dataChange, this, &TFormMain::dsStreetsDataChange);
-  connect(Edit, &QLineEdit::textChanged, this, &TFormMain::EditChange);
-  connect(SpeedButton1, &QAbstractButton::clicked, this, &TFormMain::SpeedButton1Click);
-  connect(RxGIFAnimator1, &TGifAnimator::clicked, this, &TFormMain::RxGIFAnimator1Click);
+  connect(ui->Edit, &QLineEdit::textChanged, this, &TFormMain::EditChange);
+  connect(ui->SpeedButton1, &QAbstractButton::clicked, this, &TFormMain::SpeedButton1Click);
+  connect(ui->RxGIFAnimator1, &TGifAnimator::clicked, this, &TFormMain::RxGIFAnimator1Click);
 
   cdsStreets.open(block);
   FormCreate();
 
-  DBGrid1->setFocus();
+  ui->DBGrid1->setFocus();
   // The client area is centred: the frame a window manager adds is not known before the first show.
   setGeometry(
       QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), screen()->availableGeometry()));
 }
+
+TFormMain::~TFormMain() = default;
 
 void TFormMain::applyLayoutScale() {
   applyPixelFonts(this, screen()->logicalDotsPerInchY());
@@ -68,8 +73,9 @@ void TFormMain::applyLayoutScale() {
 }
 
 void TFormMain::dsStreetsDataChange() {
-  lab->setText(QString::fromStdString(cdsStreets.fieldText("DESCRIPT")));
-  lCount->setText(QString::asprintf("Запись %d из %d", cdsStreets.position(), cdsStreets.count()));
+  ui->lab->setText(QString::fromStdString(cdsStreets.fieldText("DESCRIPT")));
+  ui->lCount->setText(
+      QString::asprintf("Запись %d из %d", cdsStreets.position(), cdsStreets.count()));
 }
 
 void TFormMain::EditChange(const QString& text) {
@@ -82,7 +88,7 @@ void TFormMain::EditChange(const QString& text) {
 }
 
 void TFormMain::SpeedButton1Click() {
-  Edit->clear();
+  ui->Edit->clear();
 }
 
 void TFormMain::RxGIFAnimator1Click() {

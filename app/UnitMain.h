@@ -16,14 +16,18 @@
 
 #include "app/StreetsDataLink.h"
 #include "table/StreetTable.h"
-#include "ui_UnitMain.h"
 
 #include <QWidget>
 
 #include <cstdint>
+#include <memory>
 #include <span>
 
-class TFormMain final : public QWidget, private Ui::FormMain {
+namespace Ui {
+class FormMain;  // the generated layout, known only to the window's own source
+}
+
+class TFormMain final : public QWidget {
   Q_OBJECT
   Q_DISABLE_COPY_MOVE(TFormMain)
 
@@ -32,6 +36,7 @@ class TFormMain final : public QWidget, private Ui::FormMain {
   // the packet), which must outlive the window. Throws PacketError when the
   // block cannot be read.
   explicit TFormMain(std::span<const std::uint8_t> block, QWidget* parent = nullptr);
+  ~TFormMain() override;
 
   // Handlers.
   void dsStreetsDataChange();
@@ -46,6 +51,7 @@ class TFormMain final : public QWidget, private Ui::FormMain {
  private:
   void applyLayoutScale();
 
+  std::unique_ptr<Ui::FormMain> ui;  // pointers to the layout's controls, which the window owns
   StreetTable cdsStreets;
   TStreetsDataLink dsStreets{cdsStreets, this};  // a child, so findChild() knows it by name
 };
