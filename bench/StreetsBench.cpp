@@ -9,6 +9,7 @@
 // a summary gives each figure's ratio to its floor.
 
 #include "table/Cp1251.h"
+#include "table/NameOrder.h"
 #include "table/NamePrefix.h"
 #include "table/StreetTable.h"
 #include "tools/PacketWriter.h"
@@ -81,7 +82,7 @@ Block syntheticBlock() {
   for (int i = 0; names.size() < kStreets; ++i)
     names.push_back(names[static_cast<std::size_t>(i % 44) * 20]);
   std::stable_sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-    return StreetTable::compareNames(a, b) < 0;
+    return compareNames(a, b) < 0;
   });
 
   std::vector<StreetRow> rows;

@@ -4,6 +4,7 @@
 // the table (checked below) is a finding.
 
 #include "table/Cp1251.h"
+#include "table/NameOrder.h"
 #include "table/NamePrefix.h"
 #include "table/StreetTable.h"
 #include "table/TablePacket.h"
@@ -42,7 +43,7 @@ void checkView(const StreetTable& table) {
     if (table.isFiltered())
       require(table.filterCondition().matches(nameAt(table, row)));
     if (row > 0)
-      require(StreetTable::compareNames(nameAt(table, row - 1), nameAt(table, row)) <= 0);
+      require(compareNames(nameAt(table, row - 1), nameAt(table, row)) <= 0);
   }
 }
 

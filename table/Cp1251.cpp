@@ -26,25 +26,6 @@ constexpr char32_t toUnicode(std::uint8_t byte) {
   return kHighPage[byte - 0x80];
 }
 
-constexpr std::array<std::uint8_t, 256> kLower = [] {
-  std::array<std::uint8_t, 256> lower{};
-  for (int b = 0; b < 256; ++b)
-    lower[b] = static_cast<std::uint8_t>(b);
-  for (int b = 'A'; b <= 'Z'; ++b)
-    lower[b] = static_cast<std::uint8_t>(b + 0x20);
-  for (int b = 0xC0; b <= 0xDF; ++b)
-    lower[b] = static_cast<std::uint8_t>(b + 0x20);
-  // The other Cyrillic capitals of the page, each with its small letter.
-  constexpr std::uint8_t pairs[][2] = {
-      {0x80, 0x90}, {0x81, 0x83}, {0x8A, 0x9A}, {0x8C, 0x9C}, {0x8D, 0x9D},
-      {0x8E, 0x9E}, {0x8F, 0x9F}, {0xA1, 0xA2}, {0xA3, 0xBC}, {0xA5, 0xB4},
-      {0xA8, 0xB8}, {0xAA, 0xBA}, {0xAF, 0xBF}, {0xB2, 0xB3}, {0xBD, 0xBE},
-  };
-  for (const auto& pair : pairs)
-    lower[pair[0]] = pair[1];
-  return lower;
-}();
-
 void appendUtf8(char32_t c, std::string& out) {
   if (c < 0x80) {
     out += static_cast<char>(c);
@@ -124,10 +105,6 @@ std::optional<std::string> fromUtf8(std::string_view utf8) {
     out += static_cast<char>(byte);
   }
   return out;
-}
-
-char toLower(char c) {
-  return static_cast<char>(kLower[static_cast<std::uint8_t>(c)]);
 }
 
 std::string toLower(std::string_view text) {

@@ -1,84 +1,20 @@
 #include "table/StreetTable.h"
 
 #include "table/Cp1251.h"
+#include "table/NameOrder.h"
 
 #include <algorithm>
-#include <array>
 #include <cassert>
 #include <numeric>
 #include <stdexcept>
 
 namespace {
 
-// Collation weight of every byte; 0 for a byte that counts for nothing.
-constexpr std::array<std::uint8_t, 256> kWeight = [] {
-  std::array<std::uint8_t, 256> weight{};
-  auto lower = [](int b) {
-    if (b >= 'A' && b <= 'Z')
-      return b + 0x20;
-    if (b >= 0xC0 && b <= 0xDF)
-      return b + 0x20;
-    return b;
-  };
-  auto isDigit = [](int b) { return b >= '0' && b <= '9'; };
-  auto isLatin = [&](int b) { return lower(b) >= 'a' && lower(b) <= 'z'; };
-  auto isRussian = [&](int b) { return lower(b) >= 0xE0 || b == 0xA8 || b == 0xB8; };
-  // The other Cyrillic letters of the page (Ђ ђ Ѓ ѓ Љ љ … ї), capitals first.
-  constexpr std::uint8_t otherCyrillic[][2] = {
-      {0x80, 0x90}, {0x81, 0x83}, {0x8A, 0x9A}, {0x8C, 0x9C}, {0x8D, 0x9D},
-      {0x8E, 0x9E}, {0x8F, 0x9F}, {0xA1, 0xA2}, {0xA3, 0xBC}, {0xA5, 0xB4},
-      {0xAA, 0xBA}, {0xAF, 0xBF}, {0xB2, 0xB3}, {0xBD, 0xBE},
-  };
-  auto isOtherCyrillic = [&](int b) {
-    for (const auto& pair : otherCyrillic) {
-      if (b == pair[0] || b == pair[1])
-        return true;
-    }
-    return false;
-  };
-  std::uint8_t next = 1;
-  // Spaces and other punctuation, in byte order; the hyphen counts for nothing.
-  for (int b = 0; b < 256; ++b) {
-    if (b != '-' && !isDigit(b) && !isLatin(b) && !isRussian(b) && !isOtherCyrillic(b)) {
-      weight[b] = next++;
-    }
-  }
-  for (int b = '0'; b <= '9'; ++b)
-    weight[b] = next++;
-  for (int b = 'a'; b <= 'z'; ++b)
-    weight[b] = weight[b - 0x20] = next++;
-  for (int b = 0xE0; b <= 0xFF; ++b) {
-    weight[b] = weight[b - 0x20] = next++;
-    if (b == 0xE5)
-      weight[0xB8] = weight[0xA8] = weight[b];  // ё counts as е
-  }
-  for (const auto& pair : otherCyrillic)
-    weight[pair[0]] = weight[pair[1]] = next++;
-  return weight;
-}();
-
 std::string_view text(const std::optional<std::string_view>& field) {
   return field.value_or("");
 }
 
 }  // namespace
-
-int StreetTable::compareNames(std::string_view a, std::string_view b) {
-  std::size_t i = 0;
-  std::size_t j = 0;
-  for (;;) {
-    while (i < a.size() && kWeight[static_cast<std::uint8_t>(a[i])] == 0)
-      ++i;
-    while (j < b.size() && kWeight[static_cast<std::uint8_t>(b[j])] == 0)
-      ++j;
-    if (i == a.size() || j == b.size())
-      return (i == a.size() ? 0 : 1) - (j == b.size() ? 0 : 1);
-    const int wa = kWeight[static_cast<std::uint8_t>(a[i++])];
-    const int wb = kWeight[static_cast<std::uint8_t>(b[j++])];
-    if (wa != wb)
-      return wa - wb;
-  }
-}
 
 std::string StreetTable::fieldText(const StreetRecord& record, StreetField field) {
   auto number = [](const std::optional<std::int32_t>& value) {

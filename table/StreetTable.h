@@ -12,8 +12,9 @@
 #include <vector>
 
 // The read-only, in-memory street table. Opened once from a packet block,
-// it presents a view: the records that pass the filter, in name order, with
-// one current record (the cursor), as an iterator does.
+// it presents a view: the records that pass the filter, in name order
+// (compareNames; names that compare equal keep packet order), with one
+// current record (the cursor), as an iterator does.
 //
 // Cursor flags. at-beginning and at-end follow these rules:
 //  - open, first and every filter operation set at-beginning and clear
@@ -41,7 +42,7 @@ class StreetTable {
   };
   using Listener = std::function<void(Change)>;
 
-  // The one order the table keeps: ascending by name (see compareNames).
+  // The one order the table keeps: ascending by name (compareNames).
   static constexpr std::string_view kIndexName = "cdsStreetsIndexForw";
 
   StreetTable() = default;
@@ -92,13 +93,6 @@ class StreetTable {
   void setFilterCondition(NamePrefix condition);
   bool isFiltered() const { return filtered_; }
   const NamePrefix& filterCondition() const { return condition_; }
-
-  // The name order: letter case and hyphens count for nothing, ё counts as
-  // е; spaces and other punctuation come before digits, digits before Latin
-  // letters, Latin before Cyrillic in alphabet order. Negative, zero or
-  // positive as a sorts before, with or after b. Names comparing equal keep
-  // packet order.
-  static int compareNames(std::string_view a, std::string_view b);
 
   // Text of one field of a record as UTF-8; empty when null.
   static std::string fieldText(const StreetRecord& record, StreetField field);

@@ -1,7 +1,7 @@
 #include "tools/StreetSource.h"
 
 #include "table/Cp1251.h"
-#include "table/StreetTable.h"
+#include "table/NameOrder.h"
 
 #include <algorithm>
 #include <array>
@@ -110,7 +110,7 @@ std::vector<StreetRow> parseStreetSource(std::string_view utf8) {
     if (!rows.empty()) {
       const std::string_view above = nameOf(rows.back());
       const std::string_view name = nameOf(row);
-      if (StreetTable::compareNames(name, above) < 0) {
+      if (compareNames(name, above) < 0) {
         fail(line, "the name \"" + cp1251::toUtf8(name) + "\" sorts before \"" +
                        cp1251::toUtf8(above) + "\" on the line above");
       }

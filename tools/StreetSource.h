@@ -17,7 +17,7 @@
 // and \\ for a backslash, and there is no other escape. A carriage return
 // is refused anywhere, so a file saved with CR LF line ends cannot slip CRs
 // into the texts. The names must already stand in the table's name order
-// (StreetTable::compareNames): none may sort before the one above it.
+// (compareNames, table/NameOrder.h): none may sort before the one above it.
 
 // Why a source could not be read; what() begins with "line N: ", N counted
 // from 1 with the header as line 1.

@@ -4,6 +4,7 @@
 // table's own reader. Also the source reader's refusals.
 
 #include "table/Cp1251.h"
+#include "table/NameOrder.h"
 #include "table/StreetTable.h"
 #include "table/TablePacket.h"
 #include "tools/PacketWriter.h"
@@ -129,7 +130,7 @@ void TestStreetData::names() {
     QVERIFY2(allowed.match(decoded).hasMatch() && !decoded.endsWith(QLatin1Char(' ')),
              qPrintable(decoded));
     if (i > 0) {
-      QVERIFY2(StreetTable::compareNames(*records[i - 1].descript, name) <= 0, qPrintable(decoded));
+      QVERIFY2(compareNames(*records[i - 1].descript, name) <= 0, qPrintable(decoded));
     }
     ++copies[name];
   }

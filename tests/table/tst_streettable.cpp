@@ -1,4 +1,5 @@
 #include "StreetFixtures.h"
+#include "table/NameOrder.h"
 #include "table/StreetTable.h"
 
 #include <QStringList>
@@ -331,6 +332,8 @@ void TestStreetTable::comparesNames_data() {
   QTest::newRow("digit before Latin") << QByteArray("9") << QByteArray("a") << -1;
   QTest::newRow("Latin before Cyrillic") << QByteArray("z") << QByteArray("а") << -1;
   QTest::newRow("Latin capital before Cyrillic") << QByteArray("Z") << QByteArray("А") << -1;
+  QTest::newRow("other Cyrillic after Russian") << QByteArray("я") << QByteArray("ђ") << -1;
+  QTest::newRow("other Cyrillic case") << QByteArray("Ђорђе") << QByteArray("ђорђе") << 0;
   QTest::newRow("40-летия before 4-й")
       << QByteArray("40-летия Победы") << QByteArray("4-й Пятилетки") << -1;
   QTest::newRow("13-я before 1-я") << QByteArray("Линия 13-я") << QByteArray("Линия 1-я") << -1;
@@ -345,8 +348,8 @@ void TestStreetTable::comparesNames() {
   const std::string first = cp(a.constData());
   const std::string second = cp(b.constData());
   const auto sign = [](int value) { return (value > 0) - (value < 0); };
-  QCOMPARE(sign(StreetTable::compareNames(first, second)), order);
-  QCOMPARE(sign(StreetTable::compareNames(second, first)), -order);
+  QCOMPARE(sign(compareNames(first, second)), order);
+  QCOMPARE(sign(compareNames(second, first)), -order);
 }
 
 // Open sorts an out-of-order packet into name order; names that compare equal

@@ -1,4 +1,4 @@
-"""The street table's name order, as StreetTable::compareNames has it.
+"""The street table's name order, as compareNames (table/NameOrder.h) has it.
 
 Letter case and hyphens count for nothing and "ё" counts as "е"; spaces and
 other punctuation come before digits, digits before Latin letters, Latin

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <string_view>
+
+// The street table's one order, cdsStreetsIndexForw: ascending by name, on
+// Windows-1251 text. Letter case and hyphens count for nothing, ё counts as
+// е; spaces and other punctuation come before digits, digits before Latin
+// letters, Latin before Cyrillic in alphabet order, and the Cyrillic letters
+// beyond the Russian alphabet (Ђ, Ѓ … Ѕ) last. Returns a negative number,
+// zero or a positive number as `a` sorts before, with or after `b`.
+int compareNames(std::string_view a, std::string_view b);
