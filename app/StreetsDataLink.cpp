@@ -91,12 +91,9 @@ void TStreetsDataLink::tableChanged(StreetTable::Change change) {
     if (navigator)
       navigator->setEdges(table_.atBeginning(), table_.atEnd());
   }
-  const StreetRecord* record = table_.current();
   for (const auto& memo : memos_) {
-    if (!memo.pane)
-      continue;
-    memo.pane->setText(record ? QString::fromStdString(StreetTable::fieldText(*record, memo.field))
-                              : QString());
+    if (memo.pane)
+      memo.pane->setText(QString::fromStdString(table_.fieldText(memo.field)));
   }
   emit dataChange();
 }

@@ -73,7 +73,7 @@ void TFormMain::applyLayoutScale() {
 }
 
 void TFormMain::dsStreetsDataChange() {
-  ui->lab->setText(QString::fromStdString(cdsStreets.fieldText("DESCRIPT")));
+  ui->lab->setText(QString::fromStdString(cdsStreets.fieldText(StreetField::Descript)));
   ui->lCount->setText(
       QString::asprintf("Запись %d из %d", cdsStreets.position(), cdsStreets.count()));
 }

@@ -1,17 +1,9 @@
 #include "table/StreetRecord.h"
 
 std::optional<StreetField> streetFieldByName(std::string_view columnName) {
-  if (columnName == "STREET")
-    return StreetField::Street;
-  if (columnName == "UPLINK")
-    return StreetField::Uplink;
-  if (columnName == "DESCRIPT")
-    return StreetField::Descript;
-  if (columnName == "GEOCONT")
-    return StreetField::Geocont;
-  if (columnName == "GEOPLACE")
-    return StreetField::Geoplace;
-  if (columnName == "NAMEDESC")
-    return StreetField::Namedesc;
+  for (std::size_t field = 0; field < kStreetColumnNames.size(); ++field) {
+    if (kStreetColumnNames[field] == columnName)
+      return static_cast<StreetField>(field);
+  }
   return std::nullopt;
 }

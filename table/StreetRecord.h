@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -19,6 +20,10 @@ struct StreetRecord {
 
 // The fields by their column names.
 enum class StreetField { Street, Uplink, Descript, Geocont, Geoplace, Namedesc };
+
+// The column names, indexed by field (static_cast<std::size_t>(StreetField)).
+inline constexpr std::array<std::string_view, 6> kStreetColumnNames = {
+    "STREET", "UPLINK", "DESCRIPT", "GEOCONT", "GEOPLACE", "NAMEDESC"};
 
 // The field a column name stands for ("STREET", "DESCRIPT" …); nullopt for any other name.
 std::optional<StreetField> streetFieldByName(std::string_view columnName);

@@ -138,12 +138,16 @@ const StreetRecord& StreetTable::recordAt(int row) const {
   return packet_.records[view_[row]];
 }
 
+std::string StreetTable::fieldText(StreetField field) const {
+  const StreetRecord* record = current();
+  return record ? fieldText(*record, field) : std::string();
+}
+
 std::string StreetTable::fieldText(std::string_view columnName) const {
   const auto field = streetFieldByName(columnName);
   if (!field)
     throw std::invalid_argument("street table: no column \"" + std::string(columnName) + "\"");
-  const StreetRecord* record = current();
-  return record ? fieldText(*record, *field) : std::string();
+  return fieldText(*field);
 }
 
 void StreetTable::filterOff() {

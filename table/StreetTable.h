@@ -80,8 +80,10 @@ class StreetTable {
   const StreetRecord& recordAt(int row) const;
 
   // A field of the current record as UTF-8 text: empty when the field is
-  // null or the view is empty. Throws std::invalid_argument for a name that
-  // is no column.
+  // null or the view is empty.
+  std::string fieldText(StreetField field) const;
+  // The same by column name. Throws std::invalid_argument for a name that is
+  // no column.
   std::string fieldText(std::string_view columnName) const;
 
   // Filter. Switching it off keeps the condition; switching it on applies

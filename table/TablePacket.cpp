@@ -137,7 +137,8 @@ bool isText(const PacketColumn& column) {
          (column.size == 1 || column.size == 2 || column.size == 4);
 }
 
-ColumnPlan planColumn(PacketReader& in, const PacketColumn& column, std::array<bool, 6>& seen) {
+ColumnPlan planColumn(PacketReader& in, const PacketColumn& column,
+                      std::array<bool, kStreetColumnNames.size()>& seen) {
   const auto field = streetFieldByName(column.name);
   if (!field)
     in.fail("unknown column \"" + column.name + "\"");
@@ -213,7 +214,7 @@ TablePacket readTablePacket(std::span<const std::uint8_t> block) {
   in.u32("the packet word");
   const std::uint16_t firstRecord = in.u16("the first-record offset");
 
-  std::array<bool, 6> seen{};
+  std::array<bool, kStreetColumnNames.size()> seen{};
   std::vector<ColumnPlan> plans;
   // The smallest column: an empty name, size, type, attributes and no properties.
   if (std::size_t{columnCount} * 9 > in.remaining()) {
@@ -235,11 +236,8 @@ TablePacket readTablePacket(std::span<const std::uint8_t> block) {
 
   in.enter("table properties");
   for (std::size_t field = 0; field < seen.size(); ++field) {
-    if (!seen[field]) {
-      static constexpr const char* kNames[] = {"STREET",  "UPLINK",   "DESCRIPT",
-                                               "GEOCONT", "GEOPLACE", "NAMEDESC"};
-      in.fail(std::string("the column \"") + kNames[field] + "\" is missing");
-    }
+    if (!seen[field])
+      in.fail("the column \"" + std::string(kStreetColumnNames[field]) + "\" is missing");
   }
   packet.tableProperties = readProperties(in, in.u16("the property count"));
   if (in.offset() != firstRecord) {

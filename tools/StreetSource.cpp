@@ -2,18 +2,15 @@
 
 #include "table/Cp1251.h"
 #include "table/NameOrder.h"
+#include "table/StreetRecord.h"
 
 #include <algorithm>
-#include <array>
 #include <charconv>
 #include <optional>
 #include <string>
 
 namespace {
 
-constexpr std::string_view kHeader = "STREET\tUPLINK\tDESCRIPT\tGEOCONT\tGEOPLACE\tNAMEDESC";
-constexpr std::array<std::string_view, 6> kColumns = {"STREET",  "UPLINK",   "DESCRIPT",
-                                                      "GEOCONT", "GEOPLACE", "NAMEDESC"};
 constexpr std::string_view kNull = "\\N";
 
 [[noreturn]] void fail(std::size_t line, const std::string& what) {
@@ -72,26 +69,46 @@ std::string_view nameOf(const StreetRow& row) {
   return row.descript ? std::string_view(*row.descript) : std::string_view();
 }
 
+// The header line: the column names, separated by tabs.
+std::string headerLine() {
+  std::string header;
+  for (const std::string_view name : kStreetColumnNames) {
+    if (!header.empty())
+      header += '\t';
+    header += name;
+  }
+  return header;
+}
+
 StreetRow parseRow(std::string_view lineText, std::size_t line) {
   const auto fields = splitFields(lineText);
-  if (fields.size() != kColumns.size()) {
+  if (fields.size() != kStreetColumnNames.size()) {
     fail(line, "has " + std::to_string(fields.size()) +
                    (fields.size() == 1 ? " field" : " fields") + ", not " +
-                   std::to_string(kColumns.size()));
+                   std::to_string(kStreetColumnNames.size()));
   }
+  const auto integer = [&](StreetField field) {
+    const auto k = static_cast<std::size_t>(field);
+    return parseInteger(fields[k], line, kStreetColumnNames[k]);
+  };
+  const auto text = [&](StreetField field) {
+    const auto k = static_cast<std::size_t>(field);
+    return parseText(fields[k], line, kStreetColumnNames[k]);
+  };
   StreetRow row;
-  row.street = parseInteger(fields[0], line, kColumns[0]);
-  row.uplink = parseInteger(fields[1], line, kColumns[1]);
-  row.descript = parseText(fields[2], line, kColumns[2]);
-  row.geocont = parseText(fields[3], line, kColumns[3]);
-  row.geoplace = parseText(fields[4], line, kColumns[4]);
-  row.namedesc = parseText(fields[5], line, kColumns[5]);
+  row.street = integer(StreetField::Street);
+  row.uplink = integer(StreetField::Uplink);
+  row.descript = text(StreetField::Descript);
+  row.geocont = text(StreetField::Geocont);
+  row.geoplace = text(StreetField::Geoplace);
+  row.namedesc = text(StreetField::Namedesc);
   return row;
 }
 
 }  // namespace
 
 std::vector<StreetRow> parseStreetSource(std::string_view utf8) {
+  const std::string header = headerLine();
   std::vector<StreetRow> rows;
   std::size_t line = 0;
   for (std::size_t start = 0; start < utf8.size();) {
@@ -102,8 +119,8 @@ std::vector<StreetRow> parseStreetSource(std::string_view utf8) {
     if (lineText.find('\r') != std::string_view::npos)
       fail(line, "holds a carriage return; the source uses LF line ends only");
     if (line == 1) {
-      if (lineText != kHeader)
-        fail(line, "is not the header \"" + std::string(kHeader) + "\"");
+      if (lineText != header)
+        fail(line, "is not the header \"" + header + "\"");
       continue;
     }
     StreetRow row = parseRow(lineText, line);
