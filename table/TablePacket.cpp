@@ -1,13 +1,25 @@
 #include "table/TablePacket.h"
 
+#include <algorithm>
 #include <array>
-#include <cstring>
 #include <optional>
 
 namespace {
 
 using packet_type::kBaseMask;
 using packet_type::kVariable;
+
+// The unsigned number held in up to four little-endian bytes.
+std::uint32_t littleEndian(std::string_view bytes) {
+  std::uint32_t value = 0;
+  for (auto byte = bytes.rbegin(); byte != bytes.rend(); ++byte)
+    value = value << 8 | static_cast<std::uint8_t>(*byte);
+  return value;
+}
+
+std::string_view asText(std::span<const std::uint8_t> bytes) {
+  return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
 
 // Reads the packet front to back. Every read checks the bytes that remain
 // first; a failed check throws with the current place and offset.
@@ -39,49 +51,36 @@ class PacketReader {
                       ": " + what);
   }
 
-  void need(std::size_t count, const char* what) const {
+  // Fails unless `count` items of at least `smallest` bytes each can fit in
+  // the bytes that remain.
+  void needRoomFor(std::size_t count, std::size_t smallest, const char* items) const {
+    if (count * smallest > remaining()) {
+      fail(std::to_string(count) + " " + items + " cannot fit in the " +
+           std::to_string(remaining()) + " bytes that remain");
+    }
+  }
+
+  std::string_view bytes(std::size_t count, const char* what) {
     if (count > remaining()) {
       fail(std::string(what) + " of " + std::to_string(count) + " bytes at offset " +
            std::to_string(pos_) + " runs past the end of the packet");
     }
-  }
-
-  std::uint8_t u8(const char* what) {
-    need(1, what);
-    return bytes_[pos_++];
-  }
-  std::uint16_t u16(const char* what) {
-    need(2, what);
-    const auto value = static_cast<std::uint16_t>(bytes_[pos_] | bytes_[pos_ + 1] << 8);
-    pos_ += 2;
-    return value;
-  }
-  std::uint32_t u32(const char* what) {
-    need(4, what);
-    std::uint32_t value = 0;
-    for (int i = 3; i >= 0; --i)
-      value = value << 8 | bytes_[pos_ + i];
-    pos_ += 4;
-    return value;
-  }
-  // An unsigned little-endian number of 1, 2 or 4 bytes.
-  std::uint32_t number(std::uint16_t width, const char* what) {
-    switch (width) {
-      case 1:
-        return u8(what);
-      case 2:
-        return u16(what);
-      case 4:
-        return u32(what);
-      default:
-        fail("a length prefix of " + std::to_string(width) + " bytes; 1, 2 or 4 are readable");
-    }
-  }
-  std::string_view bytes(std::size_t count, const char* what) {
-    need(count, what);
-    const std::string_view view(reinterpret_cast<const char*>(bytes_.data()) + pos_, count);
+    const std::string_view view = asText(bytes_.subspan(pos_, count));
     pos_ += count;
     return view;
+  }
+  std::uint8_t u8(const char* what) {
+    return static_cast<std::uint8_t>(littleEndian(bytes(1, what)));
+  }
+  std::uint16_t u16(const char* what) {
+    return static_cast<std::uint16_t>(littleEndian(bytes(2, what)));
+  }
+  std::uint32_t u32(const char* what) { return littleEndian(bytes(4, what)); }
+  // An unsigned little-endian number of 1, 2 or 4 bytes.
+  std::uint32_t number(std::uint16_t width, const char* what) {
+    if (width != 1 && width != 2 && width != 4)
+      fail("a length prefix of " + std::to_string(width) + " bytes; 1, 2 or 4 are readable");
+    return littleEndian(bytes(width, what));
   }
   std::string shortName() { return std::string(bytes(u8("a name's length"), "a name")); }
 
@@ -105,10 +104,7 @@ class PacketReader {
 std::vector<PacketProperty> readProperties(PacketReader& in, std::size_t count) {
   // The smallest property: an empty name, size, type and an empty value.
   constexpr std::size_t kSmallest = 1 + 2 + 2;
-  if (count * kSmallest > in.remaining()) {
-    in.fail(std::to_string(count) + " properties cannot fit in the " +
-            std::to_string(in.remaining()) + " bytes that remain");
-  }
+  in.needRoomFor(count, kSmallest, "properties");
   std::vector<PacketProperty> properties(count);
   for (auto& property : properties) {
     property.name = in.shortName();
@@ -122,8 +118,8 @@ std::vector<PacketProperty> readProperties(PacketReader& in, std::size_t count) 
 // How the reader takes one column's values into a record.
 struct ColumnPlan {
   StreetField field;
-  bool variable;
   std::uint16_t size;
+  std::uint16_t type;
 };
 
 bool isInteger(const PacketColumn& column) {
@@ -152,14 +148,11 @@ ColumnPlan planColumn(PacketReader& in, const PacketColumn& column,
             " and size " + std::to_string(column.size) + "; it needs " +
             (integer ? "a 4-byte signed integer" : "a text with a 1-, 2- or 4-byte length prefix"));
   }
-  return {*field, !integer, column.size};
+  return {*field, column.size, column.type};
 }
 
 std::int32_t toInt32(std::string_view bytes) {
-  std::uint32_t value = 0;
-  for (int i = 3; i >= 0; --i)
-    value = value << 8 | static_cast<std::uint8_t>(bytes[i]);
-  return static_cast<std::int32_t>(value);
+  return static_cast<std::int32_t>(littleEndian(bytes));
 }
 
 void store(StreetRecord& record, StreetField field, std::string_view value) {
@@ -185,45 +178,43 @@ void store(StreetRecord& record, StreetField field, std::string_view value) {
   }
 }
 
-}  // namespace
+// What the header says of the rest of the packet.
+struct PacketHeader {
+  std::uint16_t columnCount = 0;
+  std::uint32_t recordCount = 0;
+  std::uint16_t firstRecord = 0;  // the offset of the first record
+};
 
-TablePacket readTablePacket(std::span<const std::uint8_t> block) {
-  if (block.size() < 4) {
-    throw PacketError("street table: the block holds " + std::to_string(block.size()) +
-                      " bytes; it needs at least its 4-byte byte count");
-  }
-  const std::uint32_t declared =
-      block[0] | block[1] << 8 | block[2] << 16 | static_cast<std::uint32_t>(block[3]) << 24;
-  if (declared != block.size() - 4) {
-    throw PacketError("street table: the block's byte count says " + std::to_string(declared) +
-                      " bytes of packet, but " + std::to_string(block.size() - 4) + " follow it");
-  }
-  PacketReader in(block.subspan(4));
-  TablePacket packet;
-
+PacketHeader readHeader(PacketReader& in) {
   in.enter("header");
   if (const auto signature = in.u32("the signature"); signature != kPacketSignature) {
     in.fail("the signature is " + std::to_string(signature) + ", not that of a table packet");
   }
   in.u32("the format word");
   if (const auto length = in.u32("the header length"); length != kPacketHeaderSize) {
-    in.fail("the header length is " + std::to_string(length) + "; it must be 24");
+    in.fail("the header length is " + std::to_string(length) + "; it must be " +
+            std::to_string(kPacketHeaderSize));
   }
-  const std::uint16_t columnCount = in.u16("the column count");
-  const std::uint32_t recordCount = in.u32("the record count");
+  PacketHeader header;
+  header.columnCount = in.u16("the column count");
+  header.recordCount = in.u32("the record count");
   in.u32("the packet word");
-  const std::uint16_t firstRecord = in.u16("the first-record offset");
+  header.firstRecord = in.u16("the first-record offset");
+  return header;
+}
 
+// Reads the column descriptors into `columns` and returns how to read each
+// column's values; refuses a column that is not one of the street's fields.
+std::vector<ColumnPlan> readColumns(PacketReader& in, std::size_t count,
+                                    std::vector<PacketColumn>& columns) {
+  // The smallest column: an empty name, size, type, attributes and no properties.
+  constexpr std::size_t kSmallest = 1 + 2 + 2 + 2 + 2;
+  in.needRoomFor(count, kSmallest, "columns");
   std::array<bool, kStreetColumnNames.size()> seen{};
   std::vector<ColumnPlan> plans;
-  // The smallest column: an empty name, size, type, attributes and no properties.
-  if (std::size_t{columnCount} * 9 > in.remaining()) {
-    in.fail(std::to_string(columnCount) + " columns cannot fit in the " +
-            std::to_string(in.remaining()) + " bytes that remain");
-  }
-  packet.columns.resize(columnCount);
-  for (std::size_t k = 0; k < columnCount; ++k) {
-    auto& column = packet.columns[k];
+  columns.resize(count);
+  for (std::size_t k = 0; k < count; ++k) {
+    auto& column = columns[k];
     in.enter("column", k + 1);
     column.name = in.shortName();
     in.setItemName(column.name);
@@ -233,56 +224,96 @@ TablePacket readTablePacket(std::span<const std::uint8_t> block) {
     column.properties = readProperties(in, in.u16("the property count"));
     plans.push_back(planColumn(in, column, seen));
   }
+  return plans;
+}
 
+// Reads the table properties, which must end where the header puts the
+// first record; refuses first a street field that has no column.
+std::vector<PacketProperty> readTableProperties(PacketReader& in,
+                                                const std::vector<ColumnPlan>& plans,
+                                                std::uint16_t firstRecord) {
   in.enter("table properties");
-  for (std::size_t field = 0; field < seen.size(); ++field) {
-    if (!seen[field])
-      in.fail("the column \"" + std::string(kStreetColumnNames[field]) + "\" is missing");
+  for (std::size_t k = 0; k < kStreetColumnNames.size(); ++k) {
+    const auto field = static_cast<StreetField>(k);
+    if (std::none_of(plans.begin(), plans.end(),
+                     [field](const ColumnPlan& plan) { return plan.field == field; })) {
+      in.fail("the column \"" + std::string(kStreetColumnNames[k]) + "\" is missing");
+    }
   }
-  packet.tableProperties = readProperties(in, in.u16("the property count"));
+  auto properties = readProperties(in, in.u16("the property count"));
   if (in.offset() != firstRecord) {
     in.fail("the table properties end at offset " + std::to_string(in.offset()) +
             ", but the header puts the first record at " + std::to_string(firstRecord));
   }
+  return properties;
+}
 
-  in.enter("records");
-  // The columns are now exactly the six of a street: two bits each, two flag bytes.
-  constexpr std::size_t kFlagBytes = 2;
-  constexpr std::size_t smallest = 1 + kFlagBytes;  // status and flags, every column null
-  if (std::size_t{recordCount} * smallest > in.remaining()) {
-    in.fail("the header's record count " + std::to_string(recordCount) + " needs at least " +
-            std::to_string(std::size_t{recordCount} * smallest) + " bytes, but " +
-            std::to_string(in.remaining()) + " remain");
+// Two null-flag bits per column, four columns to a byte: the six columns of
+// a street take two flag bytes, of which the high half of the second is unused.
+constexpr std::size_t kFlagBytes = 2;
+constexpr std::uint8_t kUnusedFlagBits = 0xF0;
+static_assert(kStreetColumnNames.size() == 6, "the flag layout above is that of six columns");
+
+void readRecord(PacketReader& in, const std::vector<ColumnPlan>& plans, StreetRecord& record) {
+  if (const auto status = in.u8("the status byte"); status != 0) {
+    in.fail("the status byte is " + std::to_string(status) + "; only 0 is known");
   }
-  packet.records.resize(recordCount);
-  std::array<std::uint8_t, kFlagBytes> flags{};
-  for (std::size_t r = 0; r < recordCount; ++r) {
+  const auto flags = in.bytes(kFlagBytes, "the null flags");
+  if (static_cast<std::uint8_t>(flags.back()) & kUnusedFlagBits)
+    in.fail("null-flag bits beyond the sixth column are set");
+  for (std::size_t k = 0; k < plans.size(); ++k) {
+    const unsigned flag = static_cast<std::uint8_t>(flags[k / 4]) >> (2 * (k % 4)) & 3U;
+    if (flag == 1)
+      continue;
+    if (flag != 0) {
+      in.fail("column " + std::to_string(k + 1) + " has null flag " + std::to_string(flag) +
+              "; only 0 (value) and 1 (null) are known");
+    }
+    const auto& plan = plans[k];
+    store(record, plan.field, in.value(plan.size, plan.type));
+  }
+}
+
+std::vector<StreetRecord> readRecords(PacketReader& in, std::size_t count,
+                                      const std::vector<ColumnPlan>& plans) {
+  in.enter("records");
+  constexpr std::size_t kSmallest = 1 + kFlagBytes;  // status and flags, every column null
+  if (count * kSmallest > in.remaining()) {
+    in.fail("the header's record count " + std::to_string(count) + " needs at least " +
+            std::to_string(count * kSmallest) + " bytes, but " + std::to_string(in.remaining()) +
+            " remain");
+  }
+  std::vector<StreetRecord> records(count);
+  for (std::size_t r = 0; r < count; ++r) {
     in.enter("record", r + 1);
-    if (const auto status = in.u8("the status byte"); status != 0) {
-      in.fail("the status byte is " + std::to_string(status) + "; only 0 is known");
-    }
-    const auto flagText = in.bytes(kFlagBytes, "the null flags");
-    std::memcpy(flags.data(), flagText.data(), kFlagBytes);
-    if (flags[1] >> 4)
-      in.fail("null-flag bits beyond the sixth column are set");
-    auto& record = packet.records[r];
-    for (std::size_t k = 0; k < plans.size(); ++k) {
-      const unsigned flag = flags[k / 4] >> (2 * (k % 4)) & 3U;
-      if (flag == 1)
-        continue;
-      if (flag != 0) {
-        in.fail("column " + std::to_string(k + 1) + " has null flag " + std::to_string(flag) +
-                "; only 0 (value) and 1 (null) are known");
-      }
-      const auto& plan = plans[k];
-      const auto bytes = plan.variable ? in.bytes(in.number(plan.size, "a length prefix"), "a text")
-                                       : in.bytes(plan.size, "a value");
-      store(record, plan.field, bytes);
-    }
+    readRecord(in, plans, records[r]);
   }
   in.enter("end of records");
   if (in.remaining() != 0) {
     in.fail(std::to_string(in.remaining()) + " bytes follow the last record");
   }
+  return records;
+}
+
+}  // namespace
+
+TablePacket readTablePacket(std::span<const std::uint8_t> block) {
+  constexpr std::size_t kCountSize = 4;  // the block's byte count, before the packet
+  if (block.size() < kCountSize) {
+    throw PacketError("street table: the block holds " + std::to_string(block.size()) +
+                      " bytes; it needs at least its 4-byte byte count");
+  }
+  const std::uint32_t declared = littleEndian(asText(block.first(kCountSize)));
+  if (declared != block.size() - kCountSize) {
+    throw PacketError("street table: the block's byte count says " + std::to_string(declared) +
+                      " bytes of packet, but " + std::to_string(block.size() - kCountSize) +
+                      " follow it");
+  }
+  PacketReader in(block.subspan(kCountSize));
+  TablePacket packet;
+  const PacketHeader header = readHeader(in);
+  const auto plans = readColumns(in, header.columnCount, packet.columns);
+  packet.tableProperties = readTableProperties(in, plans, header.firstRecord);
+  packet.records = readRecords(in, header.recordCount, plans);
   return packet;
 }
