@@ -3,8 +3,9 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 SECONDS ?= 60
 CMAKE_FLAGS ?=
+BENCH_ARGS ?= --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 
-.PHONY: deps build run test asan fuzz bench format resources clean
+.PHONY: deps build run test asan fuzz bench bench-startup format resources clean
 
 deps:
 	@./scripts/install-deps.sh
@@ -39,7 +40,11 @@ fuzz: deps
 	  build-fuzz/corpus fuzz/corpus
 
 bench: build
-	./$(BUILD)/bench/streets_bench
+	./$(BUILD)/bench/streets_bench $(BENCH_ARGS)
+
+# The program's start-up to its first paint beside a bare window.
+bench-startup: build
+	bench/startup.sh $(BUILD)
 
 # Regenerates the committed files in resources/ from their sources.
 resources: build

@@ -1,125 +1,73 @@
-// Benchmarks of the street table, each beside a floor measured in the same run:
-//  - open: read a 1,331-record block and put it in name order; floor: one
-//    pass summing the block's bytes;
-//  - filter_change: set a two-letter Cyrillic prefix with the filter on, which
-//    re-scans all records; floor: one pass comparing every name's first byte
-//    with a byte.
-// The block is resources/streets.pkt when that file exists, otherwise a
-// synthetic one of the same shape made with the packet writer. After the run
-// a summary gives each figure's ratio to its floor.
+// Benchmarks of the street table and the window, each beside a baseline that
+// does the same work on the same data in the same run, at three sizes: the
+// carried block (1,331 streets) and blocks of 13,310 and 133,100 made from it.
+//  - open: read the block and put it in name order; baseline: one pass
+//    summing the block's bytes. Also the heap the open table holds, beside
+//    the block's size.
+//  - filter: one keystroke's filter change as the window makes it (filter on,
+//    then the new condition); baseline: a QSortFilterProxyModel over the same
+//    names whose filterAcceptsRow calls startsWith(…, Qt::CaseInsensitive).
+//  - keystroke: the real window, offscreen: the search text changes and the
+//    window repaints; baseline: the same window repainting with nothing changed.
+// The search text alternates between "Л" and "Ле", a letter typed and erased.
+// Each figure carries its baseline's time (base_us) and the ratio to it;
+// a summary with the targets follows the table. Repeated runs
+// (--benchmark_repetitions) show their medians.
 
-#include "table/Cp1251.h"
-#include "table/NameOrder.h"
+#include "app/Startup.h"
+#include "app/UnitMain.h"
+#include "bench/StreetBlocks.h"
 #include "table/NamePrefix.h"
 #include "table/StreetTable.h"
-#include "tools/PacketWriter.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QSortFilterProxyModel>
+#include <QStringListModel>
+#include <QWindow>
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
-#include <algorithm>
-#include <cstdint>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <map>
+#include <memory>
 #include <string>
-#include <string_view>
-#include <utility>
 #include <vector>
 
 namespace {
 
-using Block = std::vector<std::uint8_t>;
+// What a user types and erases, in turn.
+constexpr const char* kPrefixes[] = {"Л", "Ле"};
 
-constexpr int kStreets = 1331;
-constexpr const char* kPrefix = "Ле";  // what a user types first, UTF-8
-
-// A small deterministic generator, so every run measures the same block.
-class Random {
- public:
-  std::uint32_t below(std::uint32_t bound) {
-    state_ = state_ * 6364136223846793005ULL + 1442695040888963407ULL;
-    return static_cast<std::uint32_t>(state_ >> 33) % bound;
-  }
-
- private:
-  std::uint64_t state_ = 1;
-};
-
-// Windows-1251 words: a capital (for names) or small first letter, then small letters.
-std::string word(Random& random, int length, bool capital) {
-  static constexpr std::string_view kCapitals =
-      "\xC0\xC1\xC2\xC3\xC4\xC5\xC6\xC7\xC8\xCA\xCB\xCC"
-      "\xCD\xCE\xCF\xD0\xD1\xD2\xD3\xD4\xD5\xD7\xD8\xDF";
-  std::string text(1, capital ? kCapitals[random.below(kCapitals.size())]
-                              : static_cast<char>(0xE0 + random.below(32)));
-  while (static_cast<int>(text.size()) < length)
-    text += static_cast<char>(0xE0 + random.below(32));
-  return text;
+const char* prefixForIteration(std::size_t iteration) {
+  return kPrefixes[iteration % 2];
 }
 
-std::string sentence(Random& random, int length) {
-  std::string text;
-  while (static_cast<int>(text.size()) < length)
-    text += word(random, 2 + static_cast<int>(random.below(9)), false) + ' ';
-  text.resize(static_cast<std::size_t>(length));
-  return text;
+// The heap in use now, in bytes.
+std::size_t heapInUse() {
+  const struct mallinfo2 info = mallinfo2();
+  return info.uordblks + info.hblkhd;
 }
 
-// 1,331 streets in name order with texts of the carried sizes: names of 3 to
-// 30 characters, 44 of them repeated (98 records); a location text for every
-// street (up to 219 characters), directions for all but one (up to 1,095)
-// and a note for 240 (up to 207). About 322 KB in all.
-Block syntheticBlock() {
-  Random random;
-  std::vector<std::string> names;
-  while (names.size() < kStreets - (98 - 44)) {
-    std::string name = word(random, 3 + static_cast<int>(random.below(10)), true);
-    if (random.below(3) == 0)
-      name += ' ' + word(random, 3 + static_cast<int>(random.below(12)), true);
-    names.push_back(name.substr(0, 30));
-  }
-  for (int i = 0; names.size() < kStreets; ++i)
-    names.push_back(names[static_cast<std::size_t>(i % 44) * 20]);
-  std::stable_sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-    return compareNames(a, b) < 0;
-  });
-
-  std::vector<StreetRow> rows;
-  for (int i = 0; i < kStreets; ++i) {
-    StreetRow row{10 * (i + 1), 100, names[static_cast<std::size_t>(i)], {}, {}, {}};
-    row.geocont = sentence(random, i % 100 == 0 ? 219 : 40 + static_cast<int>(random.below(140)));
-    if (i != 700) {
-      const bool long_ = random.below(20) == 0;
-      row.geoplace = sentence(random, long_ ? 300 + static_cast<int>(random.below(796))
-                                            : 15 + static_cast<int>(random.below(66)));
-    }
-    if (i * 240 % kStreets < 240)  // exactly 240 streets, spread out
-      row.namedesc = sentence(random, 60 + static_cast<int>(random.below(148)));
-    rows.push_back(std::move(row));
-  }
-  return writeDataBlock(streetPacket(rows));
-}
-
-Block loadBlock(std::string& source) {
-  std::ifstream file(STREETS_PACKET_FILE, std::ios::binary);
-  if (file) {
-    source = STREETS_PACKET_FILE;
-    return Block(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-  }
-  source = "synthetic (no resources/streets.pkt)";
-  return syntheticBlock();
-}
-
-void open(benchmark::State& state, const Block& block) {
+void open(benchmark::State& state, const StreetBlock& block) {
   for (auto _ : state) {
     StreetTable table;
     table.open(block);
     benchmark::DoNotOptimize(table.count());
   }
+  const std::size_t before = heapInUse();
+  {
+    StreetTable table;
+    table.open(block);
+    const double heap = static_cast<double>(heapInUse() - before);
+    state.counters["heap_kB"] = heap / 1000;
+    state.counters["block_kB"] = static_cast<double>(block.size()) / 1000;
+    state.counters["heap/block"] = heap / static_cast<double>(block.size());
+  }
 }
 
-void sumBytes(benchmark::State& state, const Block& block) {
+void sumBytes(benchmark::State& state, const StreetBlock& block) {
   for (auto _ : state) {
     std::uint64_t sum = 0;
     for (const std::uint8_t byte : block)
@@ -129,90 +77,198 @@ void sumBytes(benchmark::State& state, const Block& block) {
   }
 }
 
-void filterChange(benchmark::State& state, const Block& block) {
+void filter(benchmark::State& state, const StreetBlock& block) {
   StreetTable table;
   table.open(block);
   table.filterOn();
+  std::size_t iteration = 0;
   for (auto _ : state) {
-    table.setFilterCondition(NamePrefix::fromUtf8(kPrefix));
+    table.filterOn();
+    table.setFilterCondition(NamePrefix::fromUtf8(prefixForIteration(iteration++)));
     benchmark::DoNotOptimize(table.count());
   }
   state.counters["matching"] = table.count();
 }
 
-void compareFirstBytes(benchmark::State& state, const Block& block) {
-  StreetTable table;
-  table.open(block);
-  std::vector<std::string_view> names;
-  for (int row = 0; row < table.count(); ++row)
-    names.push_back(table.recordAt(row).descript.value_or(""));
-  const char first = cp1251::toLower(cp1251::fromUtf8(kPrefix)->front());
-  for (auto _ : state) {
-    int matching = 0;
-    for (const std::string_view name : names)
-      matching += !name.empty() && name.front() == first;
-    benchmark::DoNotOptimize(matching);
-    benchmark::ClobberMemory();
-  }
-}
-
-// The console report, keeping each benchmark's time per iteration (the
-// median when repeated) for the summary.
-class SummaryReporter : public benchmark::ConsoleReporter {
+// The usual Qt way of narrowing a list to the names that begin with a prefix.
+class PrefixProxy final : public QSortFilterProxyModel {
  public:
-  SummaryReporter() : ConsoleReporter(OO_Tabular) {}
-
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const auto& run : runs) {
-      if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median")
-        continue;
-      microseconds_[run.run_name.function_name] = run.GetAdjustedRealTime();
-    }
+  void setPrefix(const QString& prefix) {
+    prefix_ = prefix;
+    invalidateFilter();
   }
 
-  void printSummary() const {
-    std::printf("\n");
-    line("open", "open_floor", "target: at most 5 x floor");
-    line("filter_change", "filter_floor", "target: under 10 us");
+ protected:
+  bool filterAcceptsRow(int row, const QModelIndex& parent) const override {
+    return sourceModel()
+        ->index(row, 0, parent)
+        .data()
+        .toString()
+        .startsWith(prefix_, Qt::CaseInsensitive);
   }
 
  private:
-  void line(const std::string& name, const std::string& floor, const char* target) const {
-    const auto figure = microseconds_.find(name);
-    const auto base = microseconds_.find(floor);
-    if (figure == microseconds_.end() || base == microseconds_.end())
-      return;
-    std::printf("%-14s %9.2f us  floor %8.2f us  ratio %6.2f  (%s)\n", name.c_str(), figure->second,
-                base->second, figure->second / base->second, target);
+  QString prefix_;
+};
+
+void filterProxy(benchmark::State& state, const StreetBlock& block) {
+  StreetTable table;
+  table.open(block);
+  QStringList names;
+  for (int row = 0; row < table.count(); ++row)
+    names << QString::fromStdString(
+        StreetTable::fieldText(table.recordAt(row), StreetField::Descript));
+  QStringListModel model(names);
+  PrefixProxy proxy;
+  proxy.setSourceModel(&model);
+  std::size_t iteration = 0;
+  for (auto _ : state) {
+    proxy.setPrefix(QString::fromUtf8(prefixForIteration(iteration++)));
+    benchmark::DoNotOptimize(proxy.rowCount());
+  }
+  state.counters["matching"] = proxy.rowCount();
+}
+
+// The real window over `block`, shown and painted once.
+std::unique_ptr<TFormMain> shownWindow(const StreetBlock& block) {
+  auto form = std::make_unique<TFormMain>(block);
+  form->show();
+  while (!form->windowHandle() || !form->windowHandle()->isExposed())
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  form->repaint();
+  QCoreApplication::processEvents();
+  return form;
+}
+
+void keystroke(benchmark::State& state, const StreetBlock& block) {
+  const auto form = shownWindow(block);
+  auto* edit = form->findChild<QLineEdit*>(QStringLiteral("Edit"));
+  std::size_t iteration = 0;
+  for (auto _ : state) {
+    edit->setText(QString::fromUtf8(prefixForIteration(iteration++)));
+    form->repaint();
+  }
+}
+
+void repaintUnchanged(benchmark::State& state, const StreetBlock& block) {
+  const auto form = shownWindow(block);
+  form->findChild<QLineEdit*>(QStringLiteral("Edit"))->setText(QStringLiteral("Л"));
+  for (auto _ : state)
+    form->repaint();
+}
+
+// The console table, with each figure's baseline time and ratio added as
+// counters, and a summary of the ratios against their targets at the end.
+// A baseline runs before its figure, so its time is known when the figure's
+// row is printed.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  struct Figure {
+    std::string name;      // "filter", measured as "filter/<streets>"
+    std::string baseline;  // "filter_proxy"
+    const char* target;    // the target, said in words
+  };
+
+  explicit RatioReporter(std::vector<Figure> figures)
+      : ConsoleReporter(OO_Tabular), figures_(std::move(figures)) {}
+
+  void ReportRuns(const std::vector<Run>& reported) override {
+    // Of the aggregates of repeated runs, the table shows the median alone.
+    std::vector<Run> runs;
+    for (const Run& run : reported) {
+      if (run.run_type == Run::RT_Iteration || run.aggregate_name == "median")
+        runs.push_back(run);
+    }
+    for (Run& run : runs) {
+      const std::string name = run.run_name.function_name;
+      const std::string key = name + '|' + run.aggregate_name;
+      times_[key] = run.GetAdjustedRealTime();
+      if (const auto base = times_.find(baselineKey(name, run.aggregate_name));
+          base != times_.end()) {
+        run.counters["base_us"] = base->second;
+        run.counters["ratio"] = run.GetAdjustedRealTime() / base->second;
+      }
+      if (const auto heap = run.counters.find("heap/block"); heap != run.counters.end())
+        heapRatios_[name] = heap->second.value;
+    }
+    ConsoleReporter::ReportRuns(runs);
   }
 
-  std::map<std::string, double> microseconds_;
+  void printSummary(const std::vector<SizedStreetBlock>& blocks) const {
+    std::printf("\n%-22s %12s %12s %8s  %s\n", "figure", "us", "baseline us", "ratio", "target");
+    for (const Figure& figure : figures_) {
+      for (const auto& sized : blocks) {
+        const std::string name = figure.name + '/' + sized.label;
+        const double* time = find(name);
+        const double* base = find(figure.baseline + '/' + sized.label);
+        if (time && base) {
+          std::printf("%-22s %12.2f %12.2f %8.3f  %s\n", name.c_str(), *time, *base, *time / *base,
+                      figure.target);
+        }
+      }
+    }
+    for (const auto& [name, ratio] : heapRatios_)
+      std::printf("%-22s heap after open / block %8.3f  at most 2\n", name.c_str(), ratio);
+  }
+
+ private:
+  std::string baselineKey(const std::string& name, const std::string& aggregate) const {
+    const auto slash = name.find('/');
+    for (const Figure& figure : figures_) {
+      if (name.compare(0, slash, figure.name) == 0 && slash == figure.name.size())
+        return figure.baseline + name.substr(slash) + '|' + aggregate;
+    }
+    return {};
+  }
+
+  // The median when the benchmarks were repeated, otherwise the one run.
+  const double* find(const std::string& name) const {
+    for (const char* aggregate : {"median", ""}) {
+      if (const auto it = times_.find(name + '|' + aggregate); it != times_.end())
+        return &it->second;
+    }
+    return nullptr;
+  }
+
+  std::vector<Figure> figures_;
+  std::map<std::string, double> times_;  // by "name|aggregate", in microseconds
+  std::map<std::string, double> heapRatios_;
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  TApplication application(argc, argv);
+  setUpApplication();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv))
     return 1;
-  std::string source;
-  const Block block = loadBlock(source);
-  benchmark::AddCustomContext("block", source + ", " + std::to_string(block.size()) + " bytes");
 
-  const auto add = [&block](const char* name, void (*run)(benchmark::State&, const Block&)) {
-    benchmark::RegisterBenchmark(name, [&block, run](benchmark::State& state) {
-      run(state, block);
-    })->Unit(benchmark::kMicrosecond);
+  const std::vector<SizedStreetBlock> blocks = benchStreetBlocks();
+  using Run = void (*)(benchmark::State&, const StreetBlock&);
+  const std::pair<const char*, Run> benchmarks[] = {
+      {"open_floor", sumBytes},      {"open", open},
+      {"filter_proxy", filterProxy}, {"filter", filter},
+      {"repaint", repaintUnchanged}, {"keystroke", keystroke},
   };
-  add("open", open);
-  add("open_floor", sumBytes);
-  add("filter_change", filterChange);
-  add("filter_floor", compareFirstBytes);
+  for (const auto& [name, run] : benchmarks) {
+    for (const auto& sized : blocks) {
+      benchmark::RegisterBenchmark(
+          (std::string(name) + '/' + sized.label).c_str(),
+          [&sized, run = run](benchmark::State& state) { run(state, sized.block); })
+          ->Unit(benchmark::kMicrosecond);
+    }
+  }
 
-  SummaryReporter reporter;
+  RatioReporter reporter({
+      {"open", "open_floor", "at most 5"},
+      {"filter", "filter_proxy", "at most 0.02"},
+      {"keystroke", "repaint", "at most 1.25 at 1331, 1.5 at 133100"},
+  });
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.printSummary();
+  reporter.printSummary(blocks);
   benchmark::Shutdown();
   return 0;
 }

@@ -11,8 +11,8 @@ packages=(
   # fonts the window is laid out for ("MS Sans Serif" falls back to DejaVu Sans,
   # "Arial" resolves to Liberation Sans)
   fonts-dejavu-core fonts-liberation
-  # benchmarks and the animation encoder
-  libbenchmark-dev libgif-dev
+  # benchmarks (hyperfine and GNU time for the start-up pair) and the animation encoder
+  libbenchmark-dev hyperfine time libgif-dev
 )
 
 if ! command -v dpkg-query >/dev/null 2>&1 || ! command -v apt-get >/dev/null 2>&1; then

@@ -1,0 +1,59 @@
+#include "bench/StreetBlocks.h"
+
+#include "table/NameOrder.h"
+#include "table/TablePacket.h"
+#include "tools/PacketWriter.h"
+
+#include <algorithm>
+#include <cassert>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <stdexcept>
+
+namespace {
+
+std::optional<std::string> owned(const std::optional<std::string_view>& text) {
+  return text ? std::optional<std::string>(*text) : std::nullopt;
+}
+
+}  // namespace
+
+StreetBlock carriedStreetBlock() {
+  std::ifstream file(STREETS_PACKET_FILE, std::ios::binary);
+  if (!file)
+    throw std::runtime_error("cannot read " STREETS_PACKET_FILE);
+  return StreetBlock(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+StreetBlock repeatedStreetBlock(int copies) {
+  assert(copies >= 1);
+  const StreetBlock carried = carriedStreetBlock();
+  const TablePacket packet = readTablePacket(carried);
+  std::vector<StreetRow> rows;
+  rows.reserve(packet.records.size() * static_cast<std::size_t>(copies));
+  for (int copy = 1; copy <= copies; ++copy) {
+    const std::string suffix = copy == 1 ? std::string() : " " + std::to_string(copy);
+    for (const StreetRecord& record : packet.records) {
+      rows.push_back({0, record.uplink.value_or(0),
+                      std::string(record.descript.value_or("")) + suffix, owned(record.geocont),
+                      owned(record.geoplace), owned(record.namedesc)});
+    }
+  }
+  std::stable_sort(rows.begin(), rows.end(), [](const StreetRow& a, const StreetRow& b) {
+    return compareNames(*a.descript, *b.descript) < 0;
+  });
+  for (std::size_t i = 0; i < rows.size(); ++i)
+    rows[i].street = static_cast<std::int32_t>(10 * (i + 1));
+  return writeDataBlock(streetPacket(rows));
+}
+
+std::vector<SizedStreetBlock> benchStreetBlocks() {
+  std::vector<SizedStreetBlock> blocks;
+  for (const int copies : {1, 10, 100}) {
+    StreetBlock block = copies == 1 ? carriedStreetBlock() : repeatedStreetBlock(copies);
+    const int streets = static_cast<int>(readTablePacket(block).records.size());
+    blocks.push_back({std::to_string(streets), streets, std::move(block)});
+  }
+  return blocks;
+}
