@@ -13,6 +13,8 @@ packages=(
   fonts-dejavu-core fonts-liberation
   # benchmarks (hyperfine and GNU time for the start-up pair) and the animation encoder
   libbenchmark-dev hyperfine time libgif-dev
+  # the icon theme's PNG renderings of the icon
+  zlib1g-dev
 )
 
 if ! command -v dpkg-query >/dev/null 2>&1 || ! command -v apt-get >/dev/null 2>&1; then

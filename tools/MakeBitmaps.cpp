@@ -1,7 +1,8 @@
-// make_bitmaps <clear.bmp> <icon.ico>
+// make_bitmaps <clear.bmp> <icon.ico> <icon-32.png> <icon-128.png> <icon-256.png>
 //
 // Draws the two small pictures the window carries and writes them in the
-// Windows formats, byte by byte:
+// Windows formats, byte by byte, and the icon again as PNG files for the
+// desktop's icon theme:
 //
 // clear.bmp, the clear button's glyph: a 36 × 18, 4-bit (16-colour) bitmap
 // holding two 18 × 18 images side by side. The left one, for the normal
@@ -14,12 +15,21 @@
 // icon.ico, the application icon: one 32 × 32, 4-bit image with its AND
 // mask: a red map pin standing on a crossing of a street grid.
 //
-// Both use the standard 16-colour palette below. The output depends on
-// nothing but this program.
+// icon-32.png, icon-128.png, icon-256.png: the same design rendered at
+// 32 × 32, 128 × 128 and 256 × 256 pixels as RGBA PNG files (the 32-pixel one
+// has the icon's very pixels), compressed with zlib.
+//
+// All use the standard 16-colour palette below. The output depends on
+// nothing but this program and zlib.
 
+#include <zlib.h>
+
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -120,63 +130,78 @@ Picture clearGlyph() {
   return p;
 }
 
-bool inCircle(int x, int y, double cx, double cy, double r) {
-  const double dx = x + 0.5 - cx, dy = y + 0.5 - cy;
-  return dx * dx + dy * dy <= r * r;
+// The icon's design on a 32 × 32 grid of units. Points are continuous: a
+// pixel of a rendering `size` pixels wide shows the design at its centre,
+// (x + 0.5) * 32 / size units from the left, so the 32-pixel rendering
+// samples each unit at its middle and larger ones follow the same shapes.
+constexpr double kIconUnits = 32.0;
+
+bool inCircle(double u, double v, double cx, double cy, double r) {
+  const double du = u - cx, dv = v - cy;
+  return du * du + dv * dv <= r * r;
 }
 
 // The pin: a round head with a point below it, its tip at (cx, tipY).
 struct Pin {
   double cx = 20.0, cy = 9.5, radius = 6.2, tipY = 23.0;
 
-  bool covers(int x, int y) const {
-    if (inCircle(x, y, cx, cy, radius))
+  bool covers(double u, double v) const {
+    if (inCircle(u, v, cx, cy, radius))
       return true;
-    const double py = y + 0.5;
-    if (py < cy || py > tipY)
+    if (v < cy || v > tipY)
       return false;
-    const double halfWidth = radius * 0.9 * (tipY - py) / (tipY - cy);
-    return x + 0.5 >= cx - halfWidth && x + 0.5 <= cx + halfWidth;
+    const double halfWidth = radius * 0.9 * (tipY - v) / (tipY - cy);
+    return u >= cx - halfWidth && u <= cx + halfWidth;
   }
 };
 
-Picture appIcon() {
-  constexpr int kSize = 32;
-  Picture p(kSize, kSize, kSilver);  // city blocks
+bool between(double value, double from, double to) {
+  return value >= from && value < to;
+}
 
-  // Streets: two each way, white with the map tile's grey frame round them.
-  for (int i = 0; i < kSize; ++i)
-    for (int street : {8, 20})
-      for (int w = 0; w < 3; ++w) {
-        p.set(street + w, i, kWhite);
-        p.set(i, street + w, kWhite);
-      }
-  for (int y = 23; y < kSize - 1; ++y)  // a park in the corner block
-    for (int x = 1; x < 8; ++x)
-      p.set(x, y, kGreen);
-  for (int i = 0; i < kSize; ++i) {
-    p.set(i, 0, kGrey);
-    p.set(i, kSize - 1, kGrey);
-    p.set(0, i, kGrey);
-    p.set(kSize - 1, i, kGrey);
-  }
-  for (int corner : {0, kSize - 1})  // soften the tile's corners
-    for (int other : {0, kSize - 1})
-      p.makeClear(corner, other);
+// What the design shows at (u, v); nullopt where the icon is clear.
+std::optional<Colour> iconColourAt(double u, double v) {
+  constexpr double kEnd = kIconUnits;
+  // The map tile's corners are cut off diagonally.
+  for (const double cu : {0.0, kEnd})
+    for (const double cv : {0.0, kEnd})
+      if (std::abs(u - cu) + std::abs(v - cv) < 1.2)
+        return std::nullopt;
 
   // The pin at the crossing, outlined in black, its right side in shadow,
   // with a white hole in its head.
   const Pin pin;
-  for (int y = 0; y < kSize; ++y)
-    for (int x = 0; x < kSize; ++x) {
-      if (pin.covers(x, y)) {
-        p.set(x, y, x + 0.5 > pin.cx + 1.5 ? kMaroon : kRed);
-      } else if (pin.covers(x - 1, y) || pin.covers(x + 1, y) || pin.covers(x, y - 1) ||
-                 pin.covers(x, y + 1)) {
-        p.set(x, y, kBlack);
-      }
-      if (inCircle(x, y, pin.cx, pin.cy, 2.3))
-        p.set(x, y, kWhite);
+  if (inCircle(u, v, pin.cx, pin.cy, 2.3))
+    return kWhite;
+  if (pin.covers(u, v))
+    return u > pin.cx + 1.5 ? kMaroon : kRed;
+  if (pin.covers(u - 1, v) || pin.covers(u + 1, v) || pin.covers(u, v - 1) || pin.covers(u, v + 1))
+    return kBlack;
+
+  // The tile's grey frame, a park in the corner block, two streets each way
+  // in white over the city blocks.
+  if (u < 1 || v < 1 || u >= kEnd - 1 || v >= kEnd - 1)
+    return kGrey;
+  if (between(v, 23, kEnd - 1) && between(u, 1, 8))
+    return kGreen;
+  for (const double street : {8.0, 20.0})
+    if (between(u, street, street + 3) || between(v, street, street + 3))
+      return kWhite;
+  return kSilver;
+}
+
+// The icon, `size` pixels square: a red map pin standing on a crossing of a
+// street grid.
+Picture appIcon(int size) {
+  Picture p(size, size, kSilver);
+  const double unitsPerPixel = kIconUnits / size;
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      const auto colour = iconColourAt((x + 0.5) * unitsPerPixel, (y + 0.5) * unitsPerPixel);
+      if (colour)
+        p.set(x, y, *colour);
+      else
+        p.makeClear(x, y);
     }
   return p;
 }
@@ -194,6 +219,11 @@ class Bytes {
   void u32(std::uint32_t v) {
     u16(static_cast<std::uint16_t>(v));
     u16(static_cast<std::uint16_t>(v >> 16));
+  }
+  // PNG stores its integers the other way round.
+  void u32BigEndian(std::uint32_t v) {
+    for (const int shift : {24, 16, 8, 0})
+      u8(static_cast<std::uint8_t>(v >> shift));
   }
   void append(const Bytes& other) {
     data_.insert(data_.end(), other.data_.begin(), other.data_.end());
@@ -306,7 +336,67 @@ Bytes icoFile(const Picture& p) {
   return out;
 }
 
+// A PNG chunk: length, type, data and the CRC of type and data.
+Bytes pngChunk(const char (&type)[5], const Bytes& data) {
+  Bytes typed;
+  for (int i = 0; i < 4; ++i)
+    typed.u8(static_cast<std::uint8_t>(type[i]));
+  typed.append(data);
+  Bytes out;
+  out.u32BigEndian(data.size());
+  out.append(typed);
+  out.u32BigEndian(static_cast<std::uint32_t>(crc32(0, typed.data().data(), typed.size())));
+  return out;
+}
+
+// A PNG of 8-bit RGBA pixels; the picture's clear pixels are fully transparent.
+// Returns an empty file when compression fails.
+Bytes pngFile(const Picture& p) {
+  Bytes header;
+  header.u32BigEndian(static_cast<std::uint32_t>(p.width()));
+  header.u32BigEndian(static_cast<std::uint32_t>(p.height()));
+  header.u8(8);  // bits per channel
+  header.u8(6);  // RGBA
+  header.u8(0);  // deflate
+  header.u8(0);  // adaptive filtering
+  header.u8(0);  // not interlaced
+
+  Bytes rows;
+  for (int y = 0; y < p.height(); ++y) {
+    rows.u8(0);  // no filter
+    for (int x = 0; x < p.width(); ++x) {
+      const Rgb& c = kPalette[p.at(x, y)];
+      const bool clear = p.isClear(x, y);
+      rows.u8(clear ? 0 : c.r);
+      rows.u8(clear ? 0 : c.g);
+      rows.u8(clear ? 0 : c.b);
+      rows.u8(clear ? 0 : 255);
+    }
+  }
+  uLongf packedSize = compressBound(rows.size());
+  std::vector<std::uint8_t> packed(packedSize);
+  if (compress2(packed.data(), &packedSize, rows.data().data(), rows.size(), Z_BEST_COMPRESSION) !=
+      Z_OK)
+    return {};
+  Bytes image;
+  for (uLongf i = 0; i < packedSize; ++i)
+    image.u8(packed[i]);
+
+  Bytes out;
+  constexpr std::uint8_t kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  for (const std::uint8_t b : kSignature)
+    out.u8(b);
+  out.append(pngChunk("IHDR", header));
+  out.append(pngChunk("IDAT", image));
+  out.append(pngChunk("IEND", {}));
+  return out;
+}
+
 bool writeFile(const char* path, const Bytes& bytes) {
+  if (bytes.size() == 0) {
+    std::fprintf(stderr, "make_bitmaps: cannot encode %s\n", path);
+    return false;
+  }
   std::ofstream file(path, std::ios::binary | std::ios::trunc);
   file.write(reinterpret_cast<const char*>(bytes.data().data()),
              static_cast<std::streamsize>(bytes.size()));
@@ -319,11 +409,15 @@ bool writeFile(const char* path, const Bytes& bytes) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: make_bitmaps <clear.bmp> <icon.ico>\n");
+  if (argc != 6) {
+    std::fprintf(stderr,
+                 "usage: make_bitmaps <clear.bmp> <icon.ico> <icon-32.png> <icon-128.png> "
+                 "<icon-256.png>\n");
     return 2;
   }
-  const bool ok =
-      writeFile(argv[1], bmpFile(clearGlyph())) && writeFile(argv[2], icoFile(appIcon()));
+  bool ok = writeFile(argv[1], bmpFile(clearGlyph())) && writeFile(argv[2], icoFile(appIcon(32)));
+  const int pngSizes[] = {32, 128, 256};
+  for (int i = 0; i < 3 && ok; ++i)
+    ok = writeFile(argv[3 + i], pngFile(appIcon(pngSizes[i])));
   return ok ? 0 : 1;
 }

@@ -181,6 +181,8 @@ class TestPictures : public QObject {
   void windowsHeaders_data();
   void windowsHeaders();
   void icon();
+  void iconRenderings_data();
+  void iconRenderings();
 };
 
 void TestPictures::flameStructure() {
@@ -336,6 +338,45 @@ void TestPictures::icon() {
   const QImage image = icon.pixmap(32, 32).toImage();
   QCOMPARE(qAlpha(image.pixel(0, 0)), 0);  // the mask clears the corners
   QCOMPARE(qAlpha(image.pixel(16, 16)), 255);
+}
+
+// The icon theme's PNG files show the icon's design at their own size: the
+// 32-pixel one has the icon's very pixels; in the larger ones the middle
+// pixel of each block that stands for one icon pixel has that pixel's colour,
+// except along the pin's curved edges, which the finer rendering follows.
+void TestPictures::iconRenderings_data() {
+  QTest::addColumn<QString>("file");
+  QTest::addColumn<int>("size");
+  QTest::addColumn<double>("agreement");
+  QTest::newRow("32") << QStringLiteral("streets-32.png") << 32 << 1.0;
+  QTest::newRow("128") << QStringLiteral("streets-128.png") << 128 << 0.95;
+  QTest::newRow("256") << QStringLiteral("streets-256.png") << 256 << 0.95;
+}
+
+void TestPictures::iconRenderings() {
+  QFETCH(QString, file);
+  QFETCH(int, size);
+  QFETCH(double, agreement);
+  QImageReader reader(resourcePath(file));
+  QCOMPARE(reader.format(), QByteArray("png"));
+  const QImage rendering = reader.read().convertToFormat(QImage::Format_ARGB32);
+  QCOMPARE(rendering.size(), QSize(size, size));
+
+  const QImage design = QIcon(resourcePath(QStringLiteral("streets.ico")))
+                            .pixmap(32, 32)
+                            .toImage()
+                            .convertToFormat(QImage::Format_ARGB32);
+  const int block = size / 32;
+  int same = 0;
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 32; ++x) {
+      const QRgb big = rendering.pixel(x * block + block / 2, y * block + block / 2);
+      const QRgb small = design.pixel(x, y);
+      same += qAlpha(big) == 0 && qAlpha(small) == 0 ? 1 : big == small;
+    }
+  QVERIFY2(same >= agreement * 32 * 32, QByteArray::number(same) + " of 1024 pixels agree");
+  QCOMPARE(qAlpha(rendering.pixel(0, 0)), 0);  // the tile's corners are cut off
+  QCOMPARE(qAlpha(rendering.pixel(size / 2, size / 2)), 255);
 }
 
 QTEST_MAIN(TestPictures)
