@@ -5,7 +5,7 @@ SECONDS ?= 60
 CMAKE_FLAGS ?=
 BENCH_ARGS ?= --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 
-.PHONY: deps build run test asan fuzz bench bench-startup format resources clean
+.PHONY: deps build run test package asan fuzz bench bench-startup format resources clean
 
 deps:
 	@./scripts/install-deps.sh
@@ -22,6 +22,10 @@ run: build
 
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+# The Debian package, $(BUILD)/streets_<version>_<arch>.deb, made with CPack.
+package: build
+	cmake --build $(BUILD) --target package
 
 # The tests again, built with clang under AddressSanitizer and UBSan.
 asan: deps

@@ -23,6 +23,8 @@ void setUpApplication() {
   // The title is the application's name, not its display name: Qt appends a
   // display name to every window caption.
   QCoreApplication::setApplicationName(QStringLiteral("Справочник улиц"));
+  // The desktop's launcher for the program, named after its AppStream id.
+  QGuiApplication::setDesktopFileName(QStringLiteral(STREETS_APP_ID));
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/streets.ico")));
 }
 

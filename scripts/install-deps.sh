@@ -15,6 +15,9 @@ packages=(
   libbenchmark-dev hyperfine time libgif-dev
   # the icon theme's PNG renderings of the icon
   zlib1g-dev
+  # the package (dpkg-shlibdeps, file) and its checks: lintian and the
+  # freedesktop and AppStream validators
+  dpkg-dev file lintian desktop-file-utils appstream
 )
 
 if ! command -v dpkg-query >/dev/null 2>&1 || ! command -v apt-get >/dev/null 2>&1; then

@@ -177,6 +177,7 @@ void TestFormMain::window() {
   QVERIFY(!(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
   QVERIFY(!(flags & Qt::Tool) || (flags & Qt::Window) == Qt::Window);
   QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("Справочник улиц"));
+  QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("ru.solvitinsk.Streets"));
 
   if (density() == 96)
     QCOMPARE(height, 13);
