@@ -92,12 +92,20 @@ void TFormMain::SpeedButton1Click() {
 }
 
 void TFormMain::RxGIFAnimator1Click() {
+  // One notice at a time: a click while it is open brings it to the front.
+  // Opening another would nest one more loop per click until the stack ran out.
+  if (notice_) {
+    notice_->raise();
+    notice_->activateWindow();
+    return;
+  }
   // The notice has no owner, so the main window stays usable while it is open;
   // the handler returns when it is closed.
   QMessageBox notice(QMessageBox::Information, QCoreApplication::applicationName(),
                      QString::fromUtf8(kNotice), QMessageBox::Ok);
   notice.setWindowModality(Qt::NonModal);
   notice.setAttribute(Qt::WA_QuitOnClose, false);
+  notice_ = &notice;
   QEventLoop untilClosed;
   connect(&notice, &QMessageBox::finished, &untilClosed, &QEventLoop::quit);
   notice.show();

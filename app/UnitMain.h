@@ -17,6 +17,8 @@
 #include "app/StreetsDataLink.h"
 #include "table/StreetTable.h"
 
+#include <QMessageBox>
+#include <QPointer>
 #include <QWidget>
 
 #include <cstdint>
@@ -54,4 +56,5 @@ class TFormMain final : public QWidget {
   std::unique_ptr<Ui::FormMain> ui;  // pointers to the layout's controls, which the window owns
   StreetTable cdsStreets;
   TStreetsDataLink dsStreets{cdsStreets, this};  // a child, so findChild() knows it by name
+  QPointer<QMessageBox> notice_;                 // the authorship notice while it is open
 };

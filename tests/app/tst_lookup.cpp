@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -34,12 +35,25 @@ class TestLookup : public QObject {
   void dataChangeEventsInOrder();
   void longPaste();
   void notice();
+  void flameWhileNoticeIsOpenRaisesIt();
 
  private:
   QLineEdit* edit() const { return form_.find<QLineEdit>("Edit"); }
   QString labText() const { return form_.find<QWidget>("lab")->property("text").toString(); }
   QString counter() const { return form_.find<QLabel>("lCount")->text(); }
   const StreetTable& table() const { return form_->streets(); }
+
+  QList<QMessageBox*> openNotices() const {
+    QList<QMessageBox*> notices;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+      if (auto* box = qobject_cast<QMessageBox*>(window); box && box->isVisible())
+        notices << box;
+    }
+    return notices;
+  }
+  void clickFlame() const {
+    QTest::mouseClick(form_.find("RxGIFAnimator1"), Qt::LeftButton, {}, QPoint(15, 30));
+  }
 
   // The names that begin with `prefix`, letter case ignored, by Qt's own
   // comparison over the whole table in its order.
@@ -278,6 +292,58 @@ void TestLookup::notice() {
   QVERIFY(!owned);
   QVERIFY(windowUsable);
   QCOMPARE(edit()->text(), QStringLiteral("Ле"));
+}
+
+void TestLookup::flameWhileNoticeIsOpenRaisesIt() {
+  // A click that opened another notice would wait in a loop of its own,
+  // nested in the one before, until the stack ran out. Clicks while the notice
+  // is open bring that notice to the front and return at once.
+  int mostNoticesOpen = 0;
+  // Should a click open a second notice and wait, this closes every notice
+  // from the loop it waits in, so that the test ends and fails.
+  QTimer closer;
+  closer.setInterval(0);
+  connect(&closer, &QTimer::timeout, this, [&] {
+    mostNoticesOpen = std::max(mostNoticesOpen, int(openNotices().size()));
+    if (mostNoticesOpen > 1) {
+      for (QMessageBox* box : openNotices())
+        box->button(QMessageBox::Ok)->click();
+    }
+  });
+  bool clicksReturned = false;
+  bool noticeInFront = false;
+  QTimer::singleShot(0, this, [&] {
+    const auto closeAll = qScopeGuard([&] {
+      for (QMessageBox* box : openNotices())
+        box->button(QMessageBox::Ok)->click();
+    });
+    const QList<QMessageBox*> opened = openNotices();
+    QCOMPARE(opened.size(), 1);
+    form_->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), form_.get());
+    closer.start();
+    for (int click = 0; click < 3; ++click)
+      clickFlame();
+    clicksReturned = true;
+    QTRY_VERIFY(QApplication::activeWindow() == opened.first() || openNotices().isEmpty());
+    noticeInFront = QApplication::activeWindow() == opened.first();
+  });
+  clickFlame();  // returns when the notice is closed
+  closer.stop();
+  QVERIFY(clicksReturned);
+  QCOMPARE(mostNoticesOpen, 1);
+  QVERIFY(noticeInFront);
+  QVERIFY(openNotices().isEmpty());
+
+  // Once it is closed, the next click opens a notice again.
+  bool reopened = false;
+  QTimer::singleShot(0, this, [&] {
+    reopened = openNotices().size() == 1;
+    for (QMessageBox* box : openNotices())
+      box->button(QMessageBox::Ok)->click();
+  });
+  clickFlame();
+  QVERIFY(reopened);
 }
 
 QTEST_MAIN(TestLookup)
