@@ -23,9 +23,10 @@ StreetField fieldOf(const QWidget* control) {
 }  // namespace
 
 TStreetsDataLink::TStreetsDataLink(StreetTable& table, QObject* parent)
-    : QObject(parent), table_(table) {
-  table_.addListener([this](StreetTable::Change change) { tableChanged(change); });
-}
+    : QObject(parent),
+      table_(table),
+      subscription_(
+          table_.addListener([this](StreetTable::Change change) { tableChanged(change); })) {}
 
 void TStreetsDataLink::bindControls(QWidget* form) {
   for (QWidget* control : form->findChildren<QWidget*>()) {

@@ -28,6 +28,7 @@ class TStreetsDataLink final : public QObject {
   Q_DISABLE_COPY_MOVE(TStreetsDataLink)
 
  public:
+  // Listens to the table until the link is destroyed.
   // REQUIRES: the table is not open yet and outlives the link.
   explicit TStreetsDataLink(StreetTable& table, QObject* parent = nullptr);
 
@@ -57,4 +58,5 @@ class TStreetsDataLink final : public QObject {
   QPointer<TRecordGrid> grid_;
   std::vector<QPointer<TNavigatorBar>> navigators_;
   std::vector<BoundMemo> memos_;
+  StreetTable::Subscription subscription_;  // last: ends first, before the members it uses
 };

@@ -7,6 +7,7 @@
 #include <cassert>
 #include <numeric>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -15,6 +16,81 @@ std::string_view text(const std::optional<std::string_view>& field) {
 }
 
 }  // namespace
+
+// The listeners in the order they were added. One that is removed while they
+// are being told is only emptied, so that the loop's indices hold; the empty
+// entries go once the outermost notification is over.
+struct StreetTable::Subscription::Listeners {
+  struct Entry {
+    std::uint64_t id;
+    Listener listener;  // empty once removed
+  };
+  std::vector<Entry> entries;
+  std::uint64_t nextId = 1;
+  int notifying = 0;  // notifications in progress (a listener may cause another)
+
+  void remove(std::uint64_t id) {
+    const auto entry =
+        std::find_if(entries.begin(), entries.end(), [id](const Entry& e) { return e.id == id; });
+    if (entry == entries.end())
+      return;
+    if (notifying > 0) {
+      entry->listener = nullptr;
+    } else {
+      entries.erase(entry);
+    }
+  }
+
+  void notify(Change change) {
+    ++notifying;
+    try {
+      tellEach(change);
+    } catch (...) {
+      endNotification();
+      throw;
+    }
+    endNotification();
+  }
+
+ private:
+  void tellEach(Change change) {
+    // Those added meanwhile stand beyond `count`. Each call runs a copy: adding
+    // a listener may move the entries.
+    const std::size_t count = entries.size();
+    for (std::size_t i = 0; i < count; ++i) {
+      if (entries[i].listener) {
+        const Listener listener = entries[i].listener;
+        listener(change);
+      }
+    }
+  }
+
+  void endNotification() {
+    if (--notifying == 0)
+      std::erase_if(entries, [](const Entry& e) { return !e.listener; });
+  }
+};
+
+StreetTable::Subscription::Subscription(Subscription&& other) noexcept
+    : listeners_(std::move(other.listeners_)), id_(std::exchange(other.id_, 0)) {}
+
+StreetTable::Subscription& StreetTable::Subscription::operator=(Subscription&& other) noexcept {
+  if (this != &other) {
+    reset();
+    listeners_ = std::move(other.listeners_);
+    id_ = std::exchange(other.id_, 0);
+  }
+  return *this;
+}
+
+void StreetTable::Subscription::reset() {
+  if (const auto listeners = listeners_.lock())
+    listeners->remove(id_);
+  listeners_.reset();
+  id_ = 0;
+}
+
+StreetTable::StreetTable() : listeners_(std::make_shared<Subscription::Listeners>()) {}
 
 std::string StreetTable::fieldText(const StreetRecord& record, StreetField field) {
   auto number = [](const std::optional<std::int32_t>& value) {
@@ -56,13 +132,14 @@ void StreetTable::open(std::span<const std::uint8_t> block) {
   notify(Change::ViewReset);
 }
 
-void StreetTable::addListener(Listener listener) {
-  listeners_.push_back(std::move(listener));
+StreetTable::Subscription StreetTable::addListener(Listener listener) {
+  const std::uint64_t id = listeners_->nextId++;
+  listeners_->entries.push_back({id, std::move(listener)});
+  return Subscription(listeners_, id);
 }
 
 void StreetTable::notify(Change change) {
-  for (const auto& listener : listeners_)
-    listener(change);
+  listeners_->notify(change);
 }
 
 void StreetTable::rebuildView() {

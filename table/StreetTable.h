@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -29,7 +30,9 @@
 // Listeners hear of every change in the order they were added, after the
 // table has changed: once on open, once per cursor operation (a refused
 // step too) and once per filter operation. A step that does nothing and
-// going to the current record tell nobody.
+// going to the current record tell nobody. A listener hears until its
+// subscription ends; one added while the listeners are being told hears
+// from the next change on.
 //
 // The table views the block's bytes: the block must outlive the table.
 // Not thread-safe; used from one thread. Not copyable.
@@ -42,10 +45,34 @@ class StreetTable {
   };
   using Listener = std::function<void(Change)>;
 
+  // A listener's place among the table's listeners: the listener hears until
+  // the subscription is reset or destroyed, which may happen while the
+  // listeners are being told, and before or after the table is destroyed.
+  // Move-only.
+  class Subscription {
+   public:
+    Subscription() = default;
+    Subscription(Subscription&& other) noexcept;
+    Subscription& operator=(Subscription&& other) noexcept;
+    ~Subscription() { reset(); }
+
+    // Removes the listener now; the table tells it nothing more.
+    void reset();
+
+   private:
+    friend class StreetTable;
+    struct Listeners;
+    Subscription(std::weak_ptr<Listeners> listeners, std::uint64_t id)
+        : listeners_(std::move(listeners)), id_(id) {}
+
+    std::weak_ptr<Listeners> listeners_;
+    std::uint64_t id_ = 0;
+  };
+
   // The one order the table keeps: ascending by name (compareNames).
   static constexpr std::string_view kIndexName = "cdsStreetsIndexForw";
 
-  StreetTable() = default;
+  StreetTable();
   StreetTable(const StreetTable&) = delete;
   StreetTable& operator=(const StreetTable&) = delete;
 
@@ -55,7 +82,8 @@ class StreetTable {
   void open(std::span<const std::uint8_t> block);
   bool isOpen() const { return open_; }
 
-  void addListener(Listener listener);
+  // The owner of the listener keeps the subscription for as long as it listens.
+  [[nodiscard]] Subscription addListener(Listener listener);
 
   // Cursor.
   void first();
@@ -112,5 +140,5 @@ class StreetTable {
   bool atEnd_ = true;
   bool filtered_ = false;
   NamePrefix condition_;
-  std::vector<Listener> listeners_;
+  std::shared_ptr<Subscription::Listeners> listeners_;
 };

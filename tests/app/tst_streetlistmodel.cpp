@@ -17,7 +17,7 @@ class TestStreetListModel : public QObject {
 void TestStreetListModel::followsTheView() {
   StreetTable table;
   TStreetListModel model(table, StreetField::Descript);
-  table.addListener([&model](StreetTable::Change change) {
+  const auto listening = table.addListener([&model](StreetTable::Change change) {
     if (change == StreetTable::Change::ViewReset)
       model.reset();
   });

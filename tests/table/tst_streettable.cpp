@@ -40,7 +40,6 @@ const std::vector<const char*> kSortedNames = {
 // An open table over its own block, with every change it reports.
 struct OpenTable {
   explicit OpenTable(const std::vector<StreetRow>& rows) : block(fixture::blockOf(rows)) {
-    table.addListener([this](StreetTable::Change change) { changes.push_back(change); });
     table.open(block);
   }
 
@@ -66,6 +65,8 @@ struct OpenTable {
   std::vector<std::uint8_t> block;
   StreetTable table;
   std::vector<StreetTable::Change> changes;
+  StreetTable::Subscription listening =
+      table.addListener([this](StreetTable::Change change) { changes.push_back(change); });
 };
 
 QStringList utf8List(std::initializer_list<const char*> names) {
@@ -114,6 +115,8 @@ class TestStreetTable : public QObject {
   void fieldTextByName_data();
   void fieldTextByName();
   void fieldTextRejectsUnknownColumns();
+  void listenersHearUntilTheirSubscriptionEnds();
+  void subscriptionMayOutliveTheTable();
 };
 
 void TestStreetTable::cursorFollowsTheFlagRules_data() {
@@ -422,3 +425,69 @@ void TestStreetTable::fieldTextRejectsUnknownColumns() {
 
 QTEST_APPLESS_MAIN(TestStreetTable)
 #include "tst_streettable.moc"
+
+void TestStreetTable::listenersHearUntilTheirSubscriptionEnds() {
+  const auto block = fixture::blockOf(fixture::namedRows({"Мира", "Садовая", "Лесная"}));
+  StreetTable table;
+  QStringList heard;
+  std::vector<StreetTable::Subscription> subscriptions;
+  const auto listener = [&heard](const char* name) {
+    return [&heard, name](StreetTable::Change) { heard << QString::fromLatin1(name); };
+  };
+  subscriptions.push_back(table.addListener(listener("a")));
+  subscriptions.push_back(table.addListener(listener("b")));
+  subscriptions.push_back(table.addListener(listener("c")));
+  table.open(block);
+  QCOMPARE(heard, utf8List({"a", "b", "c"}));
+
+  heard.clear();
+  subscriptions[1].reset();
+  table.next();
+  QCOMPARE(heard, utf8List({"a", "c"}));
+
+  // While the listeners are being told, one ends its own subscription and
+  // that of a later one, and adds another: the later one hears nothing more,
+  // the new one hears from the next change on.
+  heard.clear();
+  StreetTable::Subscription added;
+  StreetTable::Subscription self;
+  StreetTable::Subscription later;
+  self = table.addListener([&](StreetTable::Change) {
+    heard << QStringLiteral("self");
+    self.reset();
+    later.reset();
+    added = table.addListener(listener("added"));
+  });
+  later = table.addListener(listener("later"));
+  table.next();
+  QCOMPARE(heard, utf8List({"a", "c", "self"}));
+  heard.clear();
+  table.prior();
+  QCOMPARE(heard, utf8List({"a", "c", "added"}));
+
+  // A moved subscription keeps its listener; the one moved from holds none.
+  heard.clear();
+  StreetTable::Subscription moved = std::move(subscriptions[0]);
+  subscriptions[0].reset();
+  table.first();
+  QCOMPARE(heard, utf8List({"a", "c", "added"}));
+  moved.reset();
+  subscriptions.clear();
+  added.reset();
+  heard.clear();
+  table.last();
+  QCOMPARE(heard, QStringList());
+}
+
+void TestStreetTable::subscriptionMayOutliveTheTable() {
+  const auto block = fixture::blockOf(fixture::namedRows({"Мира"}));
+  StreetTable::Subscription subscription;
+  int heard = 0;
+  {
+    StreetTable table;
+    subscription = table.addListener([&heard](StreetTable::Change) { ++heard; });
+    table.open(block);
+  }
+  subscription.reset();  // the table is gone: nothing to remove it from
+  QCOMPARE(heard, 1);
+}
