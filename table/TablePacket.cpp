@@ -21,6 +21,29 @@ std::string_view asText(std::span<const std::uint8_t> bytes) {
   return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 
+// Bytes read from the packet, in double quotes, as a message can carry them:
+// printable ASCII stands for itself, a quote and a backslash get a backslash,
+// every other byte is written \xHH. A NUL would cut the message short and
+// other bytes show as boxes.
+std::string quoted(std::string_view bytes) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string text = "\"";
+  for (const char c : bytes) {
+    const auto byte = static_cast<std::uint8_t>(c);
+    if (c == '"' || c == '\\') {
+      text += '\\';
+      text += c;
+    } else if (byte >= 0x20 && byte < 0x7F) {
+      text += c;
+    } else {
+      text += "\\x";
+      text += kHex[byte >> 4];
+      text += kHex[byte & 0xF];
+    }
+  }
+  return text + '"';
+}
+
 // Reads the packet front to back. Every read checks the bytes that remain
 // first; a failed check throws with the current place and offset.
 class PacketReader {
@@ -46,7 +69,7 @@ class PacketReader {
     if (number_ != 0)
       place += " " + std::to_string(number_);
     if (!name_.empty())
-      place += " (\"" + std::string(name_) + "\")";
+      place += " (" + quoted(name_) + ")";
     throw PacketError("street table: " + place + " at offset " + std::to_string(placeOffset_) +
                       ": " + what);
   }
@@ -137,14 +160,14 @@ ColumnPlan planColumn(PacketReader& in, const PacketColumn& column,
                       std::array<bool, kStreetColumnNames.size()>& seen) {
   const auto field = streetFieldByName(column.name);
   if (!field)
-    in.fail("unknown column \"" + column.name + "\"");
+    in.fail("unknown column " + quoted(column.name));
   auto& already = seen[static_cast<std::size_t>(*field)];
   if (already)
-    in.fail("column \"" + column.name + "\" occurs twice");
+    in.fail("column " + quoted(column.name) + " occurs twice");
   already = true;
   const bool integer = *field == StreetField::Street || *field == StreetField::Uplink;
   if (integer ? !isInteger(column) : !isText(column)) {
-    in.fail("column \"" + column.name + "\" has type " + std::to_string(column.type) +
+    in.fail("column " + quoted(column.name) + " has type " + std::to_string(column.type) +
             " and size " + std::to_string(column.size) + "; it needs " +
             (integer ? "a 4-byte signed integer" : "a text with a 1-, 2- or 4-byte length prefix"));
   }

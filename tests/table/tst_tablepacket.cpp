@@ -4,6 +4,7 @@
 
 #include <QTest>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 
@@ -104,6 +105,8 @@ class TestTablePacket : public QObject {
   void rejects_data();
   void rejects();
   void rejectsEveryTruncation();
+  void messagesEscapeBytesFromThePacket_data();
+  void messagesEscapeBytesFromThePacket();
 };
 
 void TestTablePacket::readsEveryColumnKind() {
@@ -369,6 +372,46 @@ void TestTablePacket::rejectsEveryTruncation() {
       } catch (const PacketError&) {
       }
     }
+  }
+}
+
+void TestTablePacket::messagesEscapeBytesFromThePacket_data() {
+  QTest::addColumn<QByteArray>("block");
+  QTest::addColumn<QByteArray>("message");  // the whole of it
+
+  const auto withColumnName = [](std::string name) {
+    WriterPacket packet = streetPacket(threeStreets());
+    packet.columns[1].name = std::move(name);
+    return written(packet);
+  };
+  QTest::newRow("NUL") << withColumnName(std::string("UP\0LINK", 7))
+                       << QByteArray(R"(street table: column 2 ("UP\x00LINK") at offset 39: )"
+                                     R"(unknown column "UP\x00LINK")");
+  QTest::newRow("Cyrillic, tab, DEL")
+      << withColumnName(cp("Улица") + "\t\x7F")
+      << QByteArray(R"(street table: column 2 ("\xD3\xEB\xE8\xF6\xE0\x09\x7F") at offset 39: )"
+                    R"(unknown column "\xD3\xEB\xE8\xF6\xE0\x09\x7F")");
+  QTest::newRow("quote and backslash")
+      << withColumnName("A\"B\\C")
+      << QByteArray(R"(street table: column 2 ("A\"B\\C") at offset 39: unknown column "A\"B\\C")");
+  // The seventh column's name is read from the table properties: the count
+  // 04 00 says 4 bytes, a NUL and "\nUP"; its property count from "DE".
+  QTest::newRow("column count 7")
+      << patched(threeStreetsBlock(), 12, hex("0700"))
+      << QByteArray(R"(street table: column 7 ("\x00\x0AUP") at offset 250: )"
+                    R"(17732 properties cannot fit in the 323 bytes that remain)");
+}
+
+void TestTablePacket::messagesEscapeBytesFromThePacket() {
+  QFETCH(QByteArray, block);
+  QFETCH(QByteArray, message);
+  try {
+    readTablePacket(asBytes(block));
+    QFAIL("the packet was read");
+  } catch (const PacketError& error) {
+    const std::string what = error.what();
+    QCOMPARE(QByteArray::fromStdString(what), message);
+    QVERIFY(std::all_of(what.begin(), what.end(), [](char c) { return c >= 0x20 && c < 0x7F; }));
   }
 }
 
