@@ -2,7 +2,7 @@
 
 // The street directory's only window.
 //
-// Parts and data flow:
+// Components and data flow:
 //   carried block (Qt resource) → packet reader → street table cdsStreets
 //   (order, filter, cursor) → data link dsStreets → bound controls (the name
 //   list DBGrid1, the navigator DBNavigator1, the panes DBMemo1, DBMemo2, s)
@@ -45,7 +45,7 @@ class TFormMain final : public QWidget {
   void EditChange(const QString& text);
   void SpeedButton1Click();
   void RxGIFAnimator1Click();
-  void FormCreate();
+  void FormCreate();  // the window's creation handler: runs once the table is open, does nothing
 
   // For tests: the table the window shows.
   const StreetTable& streets() const { return cdsStreets; }

@@ -1,11 +1,15 @@
 #include "controls/ShadowLabel.h"
 
+#include "controls/SystemColor.h"
+
 #include <QFontMetrics>
 #include <QPainter>
 
 namespace {
 
 constexpr int kShadowOffset = 1;
+// Resolved against the palette at each paint, so a palette change shows.
+constexpr TSystemColor kShadowColor = TSystemColor::ButtonHighlight;
 
 }  // namespace
 
@@ -19,11 +23,6 @@ void TShadowLabel::setText(const QString& text) {
 
 void TShadowLabel::setTextColor(const QColor& color) {
   textColor_ = color;
-  update();
-}
-
-void TShadowLabel::setShadowColor(const TColor& color) {
-  shadowColor_ = color;
   update();
 }
 
@@ -41,7 +40,7 @@ void TShadowLabel::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine;
   const QRect line(0, textTop(), width(), QFontMetrics(font()).height());
-  painter.setPen(shadowColor_.resolve(palette()));
+  painter.setPen(resolveSystemColor(kShadowColor, palette()));
   painter.drawText(line.translated(kShadowOffset, kShadowOffset), flags, text_);
   painter.setPen(textColor_);
   painter.drawText(line, flags, text_);

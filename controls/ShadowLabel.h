@@ -4,16 +4,15 @@
 #include <QString>
 #include <QWidget>
 
-#include "controls/SystemColor.h"
-
 // A transparent label with a one-pixel shadow, for a big line of text over a
 // painted background.
 //
 // It paints only its text, on one line from its left edge, clipped to its
 // rect. The line together with its shadow (line height + 1) is centred
 // vertically: the text's top is (height() - (QFontMetrics(font()).height() +
-// 1)) / 2 below the label's top. The text is drawn first in the shadow colour
-// one pixel right and down, then in the text colour at its own place. Its size
+// 1)) / 2 below the label's top. The text is drawn first in the palette's
+// button-highlight colour one pixel right and down, then in the text colour
+// at its own place. Its size
 // is what it is given; it never resizes itself. Screen readers read the text
 // as its name.
 class TShadowLabel final : public QWidget {
@@ -30,10 +29,6 @@ class TShadowLabel final : public QWidget {
   QColor textColor() const { return textColor_; }
   void setTextColor(const QColor& color);
 
-  // A named colour is resolved against the palette at each paint.
-  TColor shadowColor() const { return shadowColor_; }
-  void setShadowColor(const TColor& color);
-
   // The top of the text line, from the formula above.
   int textTop() const;
 
@@ -45,5 +40,4 @@ class TShadowLabel final : public QWidget {
  private:
   QString text_;
   QColor textColor_ = Qt::red;
-  TColor shadowColor_ = TSystemColor::ButtonHighlight;
 };

@@ -27,7 +27,6 @@ class TColor {
   TColor(TSystemColor named) : value_(named) {}  // NOLINT: implicit on purpose
   TColor(QColor rgb) : value_(rgb) {}            // NOLINT: implicit on purpose
 
-  bool isNamed() const { return std::holds_alternative<TSystemColor>(value_); }
   // The RGB value now, under the given palette.
   QColor resolve(const QPalette& palette) const;
 

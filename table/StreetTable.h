@@ -69,18 +69,14 @@ class StreetTable {
     std::uint64_t id_ = 0;
   };
 
-  // The one order the table keeps: ascending by name (compareNames).
-  static constexpr std::string_view kIndexName = "cdsStreetsIndexForw";
-
   StreetTable();
   StreetTable(const StreetTable&) = delete;
   StreetTable& operator=(const StreetTable&) = delete;
 
   // Reads the block, orders the records and puts the cursor on the first.
   // Throws PacketError; the table then stays closed.
-  // REQUIRES: !isOpen().
+  // REQUIRES: the table is not open yet.
   void open(std::span<const std::uint8_t> block);
-  bool isOpen() const { return open_; }
 
   // The owner of the listener keeps the subscription for as long as it listens.
   [[nodiscard]] Subscription addListener(Listener listener);
