@@ -12,9 +12,8 @@
 // vertically: the text's top is (height() - (QFontMetrics(font()).height() +
 // 1)) / 2 below the label's top. The text is drawn first in the palette's
 // button-highlight colour one pixel right and down, then in the text colour
-// at its own place. Its size
-// is what it is given; it never resizes itself. Screen readers read the text
-// as its name.
+// at its own place. Its size is what it is given; it never resizes itself.
+// Screen readers read the text as its name.
 class TShadowLabel final : public QWidget {
   Q_OBJECT
   Q_PROPERTY(QString text READ text WRITE setText)
