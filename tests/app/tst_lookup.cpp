@@ -7,6 +7,7 @@
 #include "controls/RecordGrid.h"
 
 #include <QAbstractButton>
+#include <QDeadlineTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -258,33 +259,47 @@ void TestLookup::longPaste() {
 }
 
 void TestLookup::notice() {
-  // Looked at while the box is open, then asserted once it has closed.
+  // Looked at while the box is open, then asserted once it has closed. The
+  // handler waits in its own event loop, so a timer inside that loop looks
+  // for the box; a box still hidden after five seconds is closed, so that the
+  // handler returns and the test fails instead of waiting for ever.
+  bool shownInTime = false;
   QString title;
   QMessageBox::Icon icon = QMessageBox::NoIcon;
   QMessageBox::StandardButtons buttons;
   QString text;
   bool owned = true;
   bool windowUsable = false;
-  QTimer::singleShot(50, this, [&] {
-    QMessageBox* box = nullptr;
+  const QDeadlineTimer deadline(5000);
+  QTimer lookForBox;
+  connect(&lookForBox, &QTimer::timeout, this, [&] {
+    QMessageBox* shown = nullptr;
     for (QWidget* window : QApplication::topLevelWidgets()) {
-      auto* candidate = qobject_cast<QMessageBox*>(window);
-      if (candidate && candidate->isVisible())
-        box = candidate;
+      auto* box = qobject_cast<QMessageBox*>(window);
+      if (box && (box->isVisible() || deadline.hasExpired()))
+        shown = box;
     }
-    if (!box)
+    if (!shown)
       return;
-    title = box->windowTitle();
-    icon = box->icon();
-    buttons = box->standardButtons();
-    text = box->text();
-    owned = box->parentWidget() != nullptr;
+    lookForBox.stop();
+    if (!shown->isVisible()) {
+      shown->done(QMessageBox::Ok);
+      return;
+    }
+    shownInTime = true;
+    title = shown->windowTitle();
+    icon = shown->icon();
+    buttons = shown->standardButtons();
+    text = shown->text();
+    owned = shown->parentWidget() != nullptr;
     type(QStringLiteral("Ле"));
     windowUsable =
         !QApplication::activeModalWidget() && form_->isEnabled() && table().count() < 1331;
-    box->button(QMessageBox::Ok)->click();
+    shown->button(QMessageBox::Ok)->click();
   });
+  lookForBox.start(10);
   form_->RxGIFAnimator1Click();  // returns when the box is closed
+  QVERIFY2(shownInTime, "no notice showed within five seconds");
   QCOMPARE(title, QStringLiteral("Справочник улиц"));
   QCOMPARE(icon, QMessageBox::Information);
   QCOMPARE(buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
