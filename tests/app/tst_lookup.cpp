@@ -142,6 +142,8 @@ void TestLookup::search() {
   const StreetRecord& first = table().recordAt(0);
   QCOMPARE(location->toPlainText(),
            QString::fromStdString(StreetTable::fieldText(first, StreetField::Geocont)));
+  QCOMPARE(directions->toPlainText(),
+           QString::fromStdString(StreetTable::fieldText(first, StreetField::Geoplace)));
   QCOMPARE(note->toPlainText(),
            QString::fromStdString(StreetTable::fieldText(first, StreetField::Namedesc)));
 }
