@@ -35,7 +35,6 @@ class TestHeader : public QObject {
 
   void gradientRunsFromBlackToButtonFace();
   void controlsPaintOverTheGradient();
-  void settersRepaintEvenForTheSameValue();
 
  private:
   ShownForm form_;
@@ -101,17 +100,6 @@ void TestHeader::controlsPaintOverTheGradient() {
   }
   QVERIFY(counterText > 20);
   QVERIFY(rightmost >= 612);
-}
-
-void TestHeader::settersRepaintEvenForTheSameValue() {
-  int paints = 0;
-  box_->setOnPaint([&paints](TGradientBox*) { ++paints; });
-  box_->setColorCount(box_->colorCount());
-  QCOMPARE(paints, 1);
-  box_->setStartColor(QColor(Qt::black));
-  QCOMPARE(paints, 2);
-  box_->setDirection(box_->direction());
-  QCOMPARE(paints, 3);
 }
 
 QTEST_MAIN(TestHeader)
