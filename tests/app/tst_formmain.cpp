@@ -175,7 +175,7 @@ void TestFormMain::window() {
   const Qt::WindowFlags flags = form_->windowFlags();
   QVERIFY(flags & Qt::WindowCloseButtonHint);
   QVERIFY(!(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
-  QVERIFY(!(flags & Qt::Tool) || (flags & Qt::Window) == Qt::Window);
+  QCOMPARE(form_->windowType(), Qt::Window);  // not a tool window, which can lose its taskbar entry
   QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("Справочник улиц"));
   QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("ru.solvitinsk.Streets"));
 
