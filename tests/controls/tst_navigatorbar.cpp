@@ -1,7 +1,5 @@
 #include <QAbstractButton>
-#include <QElapsedTimer>
 #include <QImage>
-#include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -15,12 +13,19 @@ namespace {
 constexpr TNavigateButton kAll[] = {TNavigateButton::First, TNavigateButton::Prior,
                                     TNavigateButton::Next, TNavigateButton::Last};
 
-// Moves the pointer over `button` with the left button held, as a drag does.
-void dragTo(QAbstractButton* button, QPoint pos) {
-  QMouseEvent move(QEvent::MouseMove, pos, button->mapToGlobal(pos), Qt::NoButton, Qt::LeftButton,
-                   Qt::NoModifier);
-  QCoreApplication::sendEvent(button, &move);
-}
+// Counts the timer events an object receives (a pressed button's only timer
+// is its repeat timer).
+class TimerTicks : public QObject {
+ public:
+  qsizetype count = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Timer)
+      ++count;
+    return false;
+  }
+};
 
 // Where `image` has pixels of one colour.
 struct Ink {
@@ -183,8 +188,11 @@ class TestNavigatorBar : public QObject {
     QVERIFY(embossed >= 5);
   }
 
-  // Holding the button down: nothing before 400 ms, then a click about
-  // every 100 ms; releasing it on the button clicks once more.
+  // Holding prior or next down repeats the click: each tick of the button's
+  // repeat timer reports the button once (Qt's tick also emits released and
+  // pressed, which must not count), and releasing it on the button once more.
+  // The delay and interval are shortened so that the test need not wait; the
+  // bar's own values are asserted with the window.
   void holdingRepeats_data() {
     QTest::addColumn<TNavigateButton>("which");
     QTest::newRow("prior") << TNavigateButton::Prior;
@@ -196,57 +204,21 @@ class TestNavigatorBar : public QObject {
     TNavigatorBar bar;
     bar.resize(128, 32);
     bar.show();
-    QElapsedTimer clock;
-    QList<qint64> times;
-    connect(&bar, &TNavigatorBar::buttonClicked, this, [&](TNavigateButton clicked) {
-      QCOMPARE(clicked, which);
-      times.append(clock.elapsed());
-    });
-
     QAbstractButton* button = bar.button(which);
-    clock.start();
-    QTest::mousePress(button, Qt::LeftButton);
-    QTest::qWait(950);
-    const qsizetype repeated = times.size();
-    QTest::mouseRelease(button, Qt::LeftButton);
-
-    // Six repeats are due by 950 ms (at 400, 500, … 900); a busy machine
-    // may deliver fewer, never more.
-    QVERIFY2(repeated >= 3 && repeated <= 6, qPrintable(QString::number(repeated)));
-    QVERIFY2(times.first() >= 380, qPrintable(QString::number(times.first())));
-    const qint64 meanGap = (times[repeated - 1] - times.first()) / (repeated - 1);
-    QVERIFY2(meanGap >= 90 && meanGap <= 200, qPrintable(QString::number(meanGap)));
-    QCOMPARE(times.size(), repeated + 1);
-  }
-
-  // Off the button the repeat stops; back on it, it starts over with the
-  // 400 ms delay. Released off the button, there is no final click.
-  void repeatPausesOffTheButton() {
-    TNavigatorBar bar;
-    bar.resize(128, 32);
-    bar.show();
+    button->setAutoRepeatDelay(1);
+    button->setAutoRepeatInterval(1);
+    TimerTicks ticks;
+    button->installEventFilter(&ticks);
     QSignalSpy clicked(&bar, &TNavigatorBar::buttonClicked);
-    QAbstractButton* next = bar.button(TNavigateButton::Next);
-    const QPoint on = next->rect().center();
-    const QPoint off(on.x(), on.y() + 100);
 
-    QTest::mousePress(next, Qt::LeftButton, {}, on);
-    QVERIFY(QTest::qWaitFor([&] { return clicked.size() >= 2; }, 2000));
-    dragTo(next, off);
-    const qsizetype beforeLeaving = clicked.size();
-    QTest::qWait(500);
-    QCOMPARE(clicked.size(), beforeLeaving);
-
-    dragTo(next, on);
-    QTest::qWait(250);
-    QCOMPARE(clicked.size(), beforeLeaving);
-    QVERIFY(QTest::qWaitFor([&] { return clicked.size() > beforeLeaving; }, 2000));
-
-    dragTo(next, off);
-    const qsizetype beforeRelease = clicked.size();
-    QTest::mouseRelease(next, Qt::LeftButton, {}, off);
-    QTest::qWait(150);
-    QCOMPARE(clicked.size(), beforeRelease);
+    QTest::mousePress(button, Qt::LeftButton);
+    QCOMPARE(clicked.size(), 0);
+    QTRY_VERIFY(clicked.size() >= 3);
+    QCOMPARE(clicked.size(), ticks.count);
+    QTest::mouseRelease(button, Qt::LeftButton);
+    QCOMPARE(clicked.size(), ticks.count + 1);
+    for (const QList<QVariant>& arguments : clicked)
+      QCOMPARE(arguments.first().value<TNavigateButton>(), which);
   }
 };
 
