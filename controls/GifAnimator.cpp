@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <cassert>
-#include <optional>
+#include <memory>
+
+#include <gif_lib.h>
 
 namespace {
 
@@ -16,109 +18,72 @@ namespace {
 // so the loop never spins.
 constexpr int kMinimumDelayMs = 1;
 
-// Reads a GIF's bytes front to back; every read checks the length left first.
-class TGifBytes {
- public:
-  explicit TGifBytes(const QByteArray& bytes) : bytes_(bytes) {}
+// giflib reads the picture from the QIODevice in its user data.
+int readFromDevice(GifFileType* gif, GifByteType* into, int wanted) {
+  auto* device = static_cast<QIODevice*>(gif->UserData);
+  return static_cast<int>(device->read(reinterpret_cast<char*>(into), wanted));
+}
 
-  bool skip(qsizetype count) {
-    if (count > bytes_.size() - pos_) {
-      return false;
-    }
-    pos_ += count;
-    return true;
-  }
-  std::optional<quint8> byte() {
-    if (pos_ >= bytes_.size()) {
-      return std::nullopt;
-    }
-    return static_cast<quint8>(bytes_[pos_++]);
-  }
-  std::optional<quint16> littleEndian16() {
-    const auto low = byte();
-    const auto high = low ? byte() : std::nullopt;
-    if (!high) {
-      return std::nullopt;
-    }
-    return static_cast<quint16>(*low | *high << 8);
-  }
-  // Skips a chain of data sub-blocks up to and including its empty block.
-  bool skipSubBlocks() {
-    for (auto size = byte(); size; size = byte()) {
-      if (*size == 0) {
-        return true;
-      }
-      if (!skip(*size)) {
-        return false;
-      }
-    }
-    return false;
-  }
-
- private:
-  const QByteArray& bytes_;
-  qsizetype pos_ = 0;
+struct TGifCloser {
+  void operator()(GifFileType* gif) const { DGifCloseFile(gif, nullptr); }
 };
+
+// Reads the rest of a chain of data sub-blocks, `block` being the last one
+// giflib returned; false where the chain is damaged.
+bool skipSubBlocks(GifFileType* gif, GifByteType* block, int (*next)(GifFileType*, GifByteType**)) {
+  while (block) {
+    if (next(gif, &block) != GIF_OK)
+      return false;
+  }
+  return true;
+}
+
+// Reads an extension; a graphic control block sets `delayMs`.
+bool readExtension(GifFileType* gif, int& delayMs) {
+  constexpr int kMsPerStoredUnit = 10;
+  int function = 0;
+  GifByteType* block = nullptr;
+  if (DGifGetExtension(gif, &function, &block) != GIF_OK)
+    return false;
+  GraphicsControlBlock control{};
+  if (function == GRAPHICS_EXT_FUNC_CODE && block &&
+      DGifExtensionToGCB(block[0], block + 1, &control) == GIF_OK) {
+    delayMs = control.DelayTime * kMsPerStoredUnit;
+  }
+  return skipSubBlocks(gif, block, DGifGetExtensionNext);
+}
+
+// Reads an image's descriptor and walks past its compressed pixels without
+// decoding them (Qt's reader decodes the frames).
+bool skipImage(GifFileType* gif) {
+  int codeSize = 0;
+  GifByteType* block = nullptr;
+  return DGifGetImageDesc(gif) == GIF_OK && DGifGetCode(gif, &codeSize, &block) == GIF_OK &&
+         skipSubBlocks(gif, block, DGifGetCodeNext);
+}
 
 // Each frame's delay in milliseconds as the GIF stores it (0 where a frame has
 // none), up to the first damaged block; empty for anything but a GIF. The
 // delays are read here because Qt's reader reports 100 ms for a stored 0 or
 // 10 ms, which would slow such frames down.
 QList<int> storedGifDelaysMs(const QByteArray& bytes) {
-  constexpr qsizetype kSignatureSize = 6;
-  constexpr quint8 kExtension = 0x21;
-  constexpr quint8 kGraphicControl = 0xf9;
-  constexpr quint8 kImage = 0x2c;
-  constexpr quint8 kHasColourTable = 0x80;
-  constexpr int kMsPerStoredUnit = 10;
-
+  QBuffer device;
+  device.setData(bytes);
+  device.open(QIODevice::ReadOnly);
+  const std::unique_ptr<GifFileType, TGifCloser> gif(DGifOpen(&device, readFromDevice, nullptr));
   QList<int> delays;
-  if (!bytes.startsWith("GIF87a") && !bytes.startsWith("GIF89a")) {
+  if (!gif)
     return delays;
-  }
-  TGifBytes gif(bytes);
-  gif.skip(kSignatureSize);
-  // Screen descriptor: width, height, flags, background, aspect ratio.
-  const bool screenRead = gif.skip(4);
-  const auto screenFlags = screenRead ? gif.byte() : std::nullopt;
-  if (!screenFlags || !gif.skip(2)) {
-    return delays;
-  }
-  const auto colourTableSize = [](quint8 flags) { return 3 * (2 << (flags & 0x07)); };
-  if ((*screenFlags & kHasColourTable) && !gif.skip(colourTableSize(*screenFlags))) {
-    return delays;
-  }
-
   int pendingDelay = 0;
-  for (auto block = gif.byte(); block; block = gif.byte()) {
-    if (*block == kExtension) {
-      const auto label = gif.byte();
-      if (label == kGraphicControl) {
-        // Size (4), flags, delay in hundredths of a second, transparent index.
-        const auto delay = gif.skip(2) ? gif.littleEndian16() : std::nullopt;
-        if (!delay || !gif.skip(1)) {
-          break;
-        }
-        pendingDelay = *delay * kMsPerStoredUnit;
-      }
-      if (!label || !gif.skipSubBlocks()) {
+  GifRecordType record = UNDEFINED_RECORD_TYPE;
+  while (DGifGetRecordType(gif.get(), &record) == GIF_OK && record != TERMINATE_RECORD_TYPE) {
+    if (record == EXTENSION_RECORD_TYPE && !readExtension(gif.get(), pendingDelay))
+      break;
+    if (record == IMAGE_DESC_RECORD_TYPE) {
+      if (!skipImage(gif.get()))
         break;
-      }
-    } else if (*block == kImage) {
-      // Left, top, width, height, then flags; the code size follows any table.
-      const bool placed = gif.skip(8);
-      const auto imageFlags = placed ? gif.byte() : std::nullopt;
-      if (!imageFlags ||
-          ((*imageFlags & kHasColourTable) && !gif.skip(colourTableSize(*imageFlags)))) {
-        break;
-      }
-      if (!gif.skip(1) || !gif.skipSubBlocks()) {
-        break;
-      }
       delays.append(pendingDelay);
       pendingDelay = 0;
-    } else {
-      break;  // the trailer, or damage
     }
   }
   return delays;

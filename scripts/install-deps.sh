@@ -11,7 +11,8 @@ packages=(
   # fonts the window is laid out for ("MS Sans Serif" falls back to DejaVu Sans,
   # "Arial" resolves to Liberation Sans)
   fonts-dejavu-core fonts-liberation
-  # benchmarks (hyperfine and GNU time for the start-up pair) and the animation encoder
+  # benchmarks (hyperfine and GNU time for the start-up pair), and giflib (the
+  # animation's encoder and its frame delays)
   libbenchmark-dev hyperfine time libgif-dev
   # the icon theme's PNG renderings of the icon
   zlib1g-dev
