@@ -105,7 +105,7 @@ QString accessibleNameOf(TNavigateButton which) {
 
 TNavigatorBar::TNavigatorBar(QWidget* parent) : QWidget(parent) {
   setFocusPolicy(Qt::NoFocus);
-  for (int i = 0; i < kButtonCount; ++i) {
+  for (std::size_t i = 0; i < buttons_.size(); ++i) {
     const auto which = static_cast<TNavigateButton>(i);
     auto* button = new TNavigatorButton(which, this);
     button->setFocusPolicy(Qt::NoFocus);
@@ -129,7 +129,7 @@ void TNavigatorBar::setEdges(bool atBeginning, bool atEnd) {
 }
 
 QAbstractButton* TNavigatorBar::button(TNavigateButton which) const {
-  return buttons_[static_cast<int>(which)];
+  return buttons_[static_cast<std::size_t>(which)];
 }
 
 QSize TNavigatorBar::sizeHint() const {
@@ -144,6 +144,6 @@ void TNavigatorBar::resizeEvent(QResizeEvent* event) {
   for (int i = 0; i < kButtonCount; ++i) {
     const int left = i * width / kButtonCount;
     const int right = (i + 1) * width / kButtonCount;
-    buttons_[i]->setGeometry(left, 0, right - left, height);
+    buttons_[static_cast<std::size_t>(i)]->setGeometry(left, 0, right - left, height);
   }
 }

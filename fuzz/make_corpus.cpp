@@ -28,7 +28,7 @@ std::vector<StreetRow> threeStreets() {
 // The block with its byte count made to agree with its length.
 Block withCountFixed(Block block) {
   const auto count = static_cast<std::uint32_t>(block.size() - 4);
-  for (int i = 0; i < 4; ++i)
+  for (std::size_t i = 0; i < 4; ++i)
     block[i] = static_cast<std::uint8_t>(count >> (8 * i));
   return block;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -22,11 +23,11 @@ std::optional<std::string> fromUtf8(std::string_view utf8);
 // maps to itself. The letters of the page are exactly these case pairs.
 inline constexpr std::array<std::uint8_t, 256> kLowercase = [] {
   std::array<std::uint8_t, 256> lower{};
-  for (int b = 0; b < 256; ++b)
+  for (std::size_t b = 0; b < 256; ++b)
     lower[b] = static_cast<std::uint8_t>(b);
-  for (int b = 'A'; b <= 'Z'; ++b)
+  for (std::size_t b = 'A'; b <= 'Z'; ++b)
     lower[b] = static_cast<std::uint8_t>(b + 0x20);
-  for (int b = 0xC0; b <= 0xDF; ++b)
+  for (std::size_t b = 0xC0; b <= 0xDF; ++b)
     lower[b] = static_cast<std::uint8_t>(b + 0x20);
   // The other Cyrillic capitals of the page, each with its small letter.
   constexpr std::uint8_t pairs[][2] = {

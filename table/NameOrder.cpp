@@ -3,6 +3,7 @@
 #include "table/Cp1251.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace {
@@ -16,30 +17,30 @@ constexpr std::uint8_t kSmallYo = 0xB8;  // ё
 constexpr std::array<std::uint8_t, 256> kWeight = [] {
   const auto& lower = cp1251::kLowercase;
   std::array<bool, 256> isLetter{};
-  for (int b = 0; b < 256; ++b) {
+  for (std::size_t b = 0; b < 256; ++b) {
     if (lower[b] != b)
       isLetter[b] = isLetter[lower[b]] = true;
   }
   std::array<std::uint8_t, 256> weight{};
   std::uint8_t next = 1;
   // Spaces and other punctuation, in byte order; the hyphen counts for nothing.
-  for (int b = 0; b < 256; ++b) {
+  for (std::size_t b = 0; b < 256; ++b) {
     if (b != '-' && !(b >= '0' && b <= '9') && !isLetter[b])
       weight[b] = next++;
   }
-  for (int b = '0'; b <= '9'; ++b)
+  for (std::size_t b = '0'; b <= '9'; ++b)
     weight[b] = next++;
-  for (int b = 'a'; b <= 'z'; ++b)
+  for (std::size_t b = 'a'; b <= 'z'; ++b)
     weight[b] = next++;
-  for (int b = 0xE0; b <= 0xFF; ++b)
+  for (std::size_t b = 0xE0; b <= 0xFF; ++b)
     weight[b] = next++;
   weight[kSmallYo] = weight[kSmallYe];
   // The other Cyrillic letters, in the byte order of their capitals.
-  for (int b = 0x80; b < 0xC0; ++b) {
+  for (std::size_t b = 0x80; b < 0xC0; ++b) {
     if (lower[b] != b && lower[b] != kSmallYo)
       weight[lower[b]] = next++;
   }
-  for (int b = 0; b < 256; ++b)
+  for (std::size_t b = 0; b < 256; ++b)
     weight[b] = weight[lower[b]];
   return weight;
 }();

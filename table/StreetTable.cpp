@@ -207,12 +207,12 @@ void StreetTable::goTo(int row) {
 }
 
 const StreetRecord* StreetTable::current() const {
-  return row_ < 0 ? nullptr : &packet_.records[view_[row_]];
+  return row_ < 0 ? nullptr : &recordAt(row_);
 }
 
 const StreetRecord& StreetTable::recordAt(int row) const {
   assert(row >= 0 && row < count());
-  return packet_.records[view_[row]];
+  return packet_.records[view_[static_cast<std::size_t>(row)]];
 }
 
 std::string StreetTable::fieldText(StreetField field) const {

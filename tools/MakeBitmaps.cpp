@@ -68,32 +68,37 @@ constexpr Rgb kPalette[16] = {{0, 0, 0},       {128, 0, 0},   {0, 128, 0},   {12
 class Picture {
  public:
   Picture(int width, int height, Colour fill)
-      : width_(width), height_(height), pixels_(width * height, fill), clear_(width * height) {}
+      : width_(width),
+        height_(height),
+        pixels_(static_cast<std::size_t>(width * height), fill),
+        clear_(pixels_.size()) {}
 
   int width() const { return width_; }
   int height() const { return height_; }
   bool contains(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
 
   // REQUIRES: contains(x, y).
-  Colour at(int x, int y) const { return pixels_[y * width_ + x]; }
-  bool isClear(int x, int y) const { return clear_[y * width_ + x]; }
+  Colour at(int x, int y) const { return pixels_[index(x, y)]; }
+  bool isClear(int x, int y) const { return clear_[index(x, y)]; }
 
   void set(int x, int y, Colour c) {
     if (!contains(x, y))
       return;
-    pixels_[y * width_ + x] = c;
-    clear_[y * width_ + x] = false;
+    pixels_[index(x, y)] = c;
+    clear_[index(x, y)] = false;
   }
 
   // Leaves the pixel undrawn; its colour bits are black, as icons expect.
   void makeClear(int x, int y) {
     if (!contains(x, y))
       return;
-    pixels_[y * width_ + x] = kBlack;
-    clear_[y * width_ + x] = true;
+    pixels_[index(x, y)] = kBlack;
+    clear_[index(x, y)] = true;
   }
 
  private:
+  std::size_t index(int x, int y) const { return static_cast<std::size_t>(y * width_ + x); }
+
   int width_;
   int height_;
   std::vector<Colour> pixels_;
@@ -240,7 +245,7 @@ constexpr std::uint32_t kPixelsPerMetre96Dpi = 3780;
 
 // Bytes in one stored row of `bits`-per-pixel data: rows fill whole 32-bit words.
 std::uint32_t rowBytes(int width, int bits) {
-  return (width * bits + 31) / 32 * 4;
+  return static_cast<std::uint32_t>((width * bits + 31) / 32 * 4);
 }
 
 // The 4-bit colour data, bottom row first, two pixels a byte (left pixel in
@@ -251,7 +256,8 @@ Bytes colourRows(const Picture& p) {
   for (int y = p.height() - 1; y >= 0; --y) {
     std::vector<std::uint8_t> row(stride, 0);
     for (int x = 0; x < p.width(); ++x)
-      row[x / 2] |= static_cast<std::uint8_t>(p.at(x, y) << (x % 2 == 0 ? 4 : 0));
+      row[static_cast<std::size_t>(x / 2)] |=
+          static_cast<std::uint8_t>(p.at(x, y) << (x % 2 == 0 ? 4 : 0));
     for (std::uint8_t b : row)
       out.u8(b);
   }
@@ -266,7 +272,7 @@ Bytes maskRows(const Picture& p) {
     std::vector<std::uint8_t> row(stride, 0);
     for (int x = 0; x < p.width(); ++x)
       if (p.isClear(x, y))
-        row[x / 8] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
+        row[static_cast<std::size_t>(x / 8)] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
     for (std::uint8_t b : row)
       out.u8(b);
   }

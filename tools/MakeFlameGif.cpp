@@ -169,7 +169,7 @@ std::array<GifColorType, kPaletteSize> flamePalette() {
                                        {0.82, 255, 214, 48},
                                        {1.00, 255, 255, 225}}};
   std::array<GifColorType, kPaletteSize> palette{};
-  for (int i = 0; i < kPaletteSize; ++i) {
+  for (std::size_t i = 0; i < palette.size(); ++i) {
     const double h = static_cast<double>(i) / (kPaletteSize - 1);
     std::size_t s = 1;
     while (s + 1 < stops.size() && stops[s].at < h)
@@ -187,11 +187,12 @@ std::array<GifColorType, kPaletteSize> flamePalette() {
 
 // One frame as palette indices, row by row from the top.
 std::vector<GifPixelType> drawFrame(const Flame& flame, int frame) {
-  std::vector<GifPixelType> pixels(kWidth * kHeight);
+  std::vector<GifPixelType> pixels;
+  pixels.reserve(kWidth * kHeight);
   for (int y = 0; y < kHeight; ++y)
     for (int x = 0; x < kWidth; ++x)
-      pixels[y * kWidth + x] =
-          static_cast<GifPixelType>(std::lround(flame.heat(x, y, frame) * (kPaletteSize - 1)));
+      pixels.push_back(
+          static_cast<GifPixelType>(std::lround(flame.heat(x, y, frame) * (kPaletteSize - 1))));
   return pixels;
 }
 

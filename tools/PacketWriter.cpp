@@ -12,13 +12,15 @@ class ByteSink {
   void u16(std::uint32_t v) { u8(v), u8(v >> 8); }
   void u32(std::uint32_t v) { u16(v), u16(v >> 16); }
   void number(std::uint16_t width, std::size_t v) {
-    const bool fits = width == 4 || (width == 2 && v <= 0xFFFF) || (width == 1 && v <= 0xFF);
+    const bool fits =
+        (width == 4 && v <= 0xFFFFFFFF) || (width == 2 && v <= 0xFFFF) || (width == 1 && v <= 0xFF);
     if (!fits || (width != 1 && width != 2 && width != 4)) {
       throw std::invalid_argument("packet writer: a value of " + std::to_string(v) +
                                   " bytes does not fit a length prefix of " +
                                   std::to_string(width) + " bytes");
     }
-    width == 1 ? u8(v) : width == 2 ? u16(v) : u32(static_cast<std::uint32_t>(v));
+    const auto fitted = static_cast<std::uint32_t>(v);
+    width == 1 ? u8(fitted) : width == 2 ? u16(fitted) : u32(fitted);
   }
   void bytes(const std::string& s) { out_.insert(out_.end(), s.begin(), s.end()); }
   void shortName(const std::string& name) {
@@ -102,7 +104,7 @@ std::vector<std::uint8_t> writeDataBlock(const WriterPacket& packet) {
   }
   if (firstRecord > 0xFFFF)
     throw std::invalid_argument("packet writer: the descriptors are too long");
-  head.u32(24 + body.size());
+  head.u32(static_cast<std::uint32_t>(24 + body.size()));
   head.u32(0xBDE01996);
   head.u32(1);
   head.u32(24);

@@ -21,7 +21,8 @@ constexpr int kCurrentRow = 5;
 // typing a letter would find a row if the grid searched.
 void fill(QStandardItemModel& model) {
   for (int row = 0; row < kRows; ++row) {
-    const QString name = QChar(QLatin1Char('a' + row % 26)) + QStringLiteral("-street %1").arg(row);
+    const QString name = QChar(QLatin1Char(static_cast<char>('a' + row % 26))) +
+                         QStringLiteral("-street %1").arg(row);
     model.appendRow({new QStandardItem(name), new QStandardItem(QStringLiteral("hidden"))});
   }
 }

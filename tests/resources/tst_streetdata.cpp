@@ -94,7 +94,7 @@ void TestStreetData::layout() {
   QCOMPARE(bytes_.size(), size_t(322435));
   std::uint32_t count = 0;
   for (int i = 3; i >= 0; --i)
-    count = count << 8 | bytes_[i];
+    count = count << 8 | bytes_[static_cast<std::size_t>(i)];
   QCOMPARE(count, 322431U);
 
   // Reading succeeded, so every status byte is 0 and every flag 0 or 1.

@@ -373,8 +373,8 @@ void TestStreetTable::opensInNameOrderKeepingPacketOrderOfEquals() {
   std::vector<const char*> names;
   std::vector<QList<int>> groupStreets(groups.size());
   for (int i = 0; i < 60; ++i) {
-    const std::size_t group = (i * 7 + i / 5) % groups.size();
-    names.push_back(groups[group][i % groups[group].size()]);
+    const auto group = static_cast<std::size_t>(i * 7 + i / 5) % groups.size();
+    names.push_back(groups[group][static_cast<std::size_t>(i) % groups[group].size()]);
     groupStreets[group] << 10 * (i + 1);
   }
   QList<int> expected;
