@@ -19,6 +19,8 @@ packages=(
   # the package (dpkg-shlibdeps, file) and its checks: lintian and the
   # freedesktop and AppStream validators
   dpkg-dev file lintian desktop-file-utils appstream
+  # the street data's generator and its checks (tools/gen)
+  python3
 )
 
 if ! command -v dpkg-query >/dev/null 2>&1 || ! command -v apt-get >/dev/null 2>&1; then

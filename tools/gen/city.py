@@ -100,11 +100,14 @@ class City:
 
     def _check(self):
         for place in self.places.values():
-            served = [s for s in place.stops if s.routes]
-            assert served, f"no route serves {place.name}"
-            assert place.river == "" or place.district in self.rivers[place.river].districts
+            if not any(s.routes for s in place.stops):
+                raise ValueError(f"no route serves {place.name}")
+            if place.river and place.district not in self.rivers[place.river].districts:
+                raise ValueError(f"{place.name} lies by the {place.river}, "
+                                 f"which does not flow through its district")
         for stop in self.stops.values():
-            assert stop.routes, f"no route serves the stop {stop.name}"
+            if not stop.routes:
+                raise ValueError(f"no route serves the stop {stop.name}")
 
     def district_name(self, number):
         return self.districts[number]

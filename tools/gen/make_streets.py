@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes resources/source/streets.tsv, the street directory of Сольвитинск.
 
-    python3 tools/gen/make_streets.py [--namesakes FILE] [--out FILE]
+    python3 tools/gen/make_streets.py [--namesakes FILE] [--out FILE] [--check]
 
 Deterministic: the same lists and namesakes give the same file, byte for
 byte. See README.md beside this file.
@@ -9,6 +9,7 @@ byte. See README.md beside this file.
 
 import argparse
 import random
+import sys
 from pathlib import Path
 
 from city import City
@@ -69,17 +70,20 @@ def fix_special_texts(drafts, streets):
         for field in (LOCATION, DIRECTIONS):
             if (index, field) not in drafts.text:
                 drafts.text[index, field] = drafts.draw(index, field, 0, 0.5)
-                assert len(drafts.text[index, field] or "") < LONGEST[field]
+                if len(drafts.text[index, field] or "") >= LONGEST[field]:
+                    raise ValueError(f"the {field} of {streets[index].name} is as long as "
+                                     f"the longest")
 
 
 def escape(text):
     if text is None:
         return "\\N"
-    assert "\t" not in text and "\r" not in text
+    if "\t" in text or "\r" in text:
+        raise ValueError(f"a tab or carriage return in {text!r}")
     return text.replace("\\", "\\\\").replace("\n", "\\n")
 
 
-def write_source(path, streets, drafts):
+def source_text(streets, drafts):
     lines = ["STREET\tUPLINK\tDESCRIPT\tGEOCONT\tGEOPLACE\tNAMEDESC"]
     for index, s in enumerate(streets):
         fields = [str(s.street_id), "100", s.name, drafts.text[index, LOCATION],
@@ -87,7 +91,7 @@ def write_source(path, streets, drafts):
         lines.append("\t".join(escape(f) if i > 1 else f for i, f in enumerate(fields)))
     text = "\n".join(lines) + "\n"
     text.encode("cp1251")  # every character must have its Windows-1251 byte
-    path.write_text(text, encoding="utf-8")
+    return text
 
 
 def main():
@@ -95,6 +99,8 @@ def main():
     parser.add_argument("--namesakes", type=Path,
                         default=ROOT / "resources/source/namesakes.tsv")
     parser.add_argument("--out", type=Path, default=ROOT / "resources/source/streets.tsv")
+    parser.add_argument("--check", action="store_true",
+                        help="write nothing; fail when the file differs from what it makes")
     args = parser.parse_args()
 
     rng = random.Random(SEED)
@@ -113,8 +119,15 @@ def main():
     fix_special_texts(drafts, streets)
     richness = drafts.settle_richness(TEXT_BYTES, LONGEST)
     drafts.reach(TEXT_BYTES, richness, LONGEST, SEED)
-    assert drafts.total() == TEXT_BYTES
-    write_source(args.out, streets, drafts)
+    if drafts.total() != TEXT_BYTES:
+        raise ValueError(f"the texts come to {drafts.total()} bytes, not {TEXT_BYTES}")
+    text = source_text(streets, drafts)
+    if args.check:
+        if args.out.read_text(encoding="utf-8") != text:
+            sys.exit(f"{args.out} is not what the generator makes: run it again")
+        print(f"{args.out} is what the generator makes")
+        return
+    args.out.write_text(text, encoding="utf-8")
     print(f"{args.out}: {len(streets)} streets, {drafts.total()} bytes of text, "
           f"richness {richness:.3f}")
 
