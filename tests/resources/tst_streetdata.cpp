@@ -203,7 +203,8 @@ void TestStreetData::textMarkers_data() {
   QTest::newRow("alternative") << directions << " или "_ba << 1 << 1330;
   QTest::newRow("change") << directions << ", далее "_ba << 1 << 1330;
   QTest::newRow("platform") << directions << "ж\\.-д\\. пл\\. "_ba << 1 << 1330;
-  QTest::newRow("house range") << directions << "(^|; )дом \\d+"_ba << 1 << 1330;
+  QTest::newRow("house range") << directions << "(^|; )дома \\d+–\\d+: "_ba << 1 << 1330;
+  QTest::newRow("single house") << directions << "(^|; )дом \\d+: "_ba << 1 << 1330;
 }
 
 void TestStreetData::textMarkers() {

@@ -6,61 +6,72 @@ A name as listed is one of:
   "Мира, проспект"                        genitive, comma, the kind of way
   "Линия 5-я"                             a numbered line
   "Вишнёвая [СНТ Мичуринец]"              a street, with where it lies in brackets
-Adjectives are put in the case the phrase needs; a genitive never changes.
+A name declines when all its words are adjectives of the kind of way's
+gender ("Садовая", "Большая Садовая", "Луговая 1-я"): they are put in the
+case the phrase needs. Any other name is a genitive and never changes ("9 Мая",
+"1905 года", "Строителей", "Ахматовой"), nor does a person's name that ends
+as an adjective would ("Абая", "Миклухо-Маклая").
 """
 
 from dataclasses import dataclass
 
-# kind of way: abbreviation used before the name (or None), gender,
-# the word itself in the instrumental and genitive cases.
+# kind of way: abbreviation used before the name (or None), gender, the
+# word itself in the instrumental, genitive and dative cases, and in the
+# instrumental plural ("между Техническим и Промышленным проездами").
 KINDS = {
-    "улица": ("ул.", "f", "улицей", "улицы"),
-    "переулок": ("пер.", "m", "переулком", "переулка"),
-    "проезд": (None, "m", "проездом", "проезда"),
-    "тупик": (None, "m", "тупиком", "тупика"),
-    "проспект": ("просп.", "m", "проспектом", "проспекта"),
-    "бульвар": (None, "m", "бульваром", "бульвара"),
-    "шоссе": (None, "n", "шоссе", "шоссе"),
-    "площадь": ("пл.", "f", "площадью", "площади"),
-    "набережная": (None, "f", "набережной", "набережной"),
-    "аллея": (None, "f", "аллеей", "аллеи"),
+    "улица": ("ул.", "f", "улицей", "улицы", "улице", "улицами"),
+    "переулок": ("пер.", "m", "переулком", "переулка", "переулку", "переулками"),
+    "проезд": (None, "m", "проездом", "проезда", "проезду", "проездами"),
+    "тупик": (None, "m", "тупиком", "тупика", "тупику", "тупиками"),
+    "проспект": ("просп.", "m", "проспектом", "проспекта", "проспекту", "проспектами"),
+    "бульвар": (None, "m", "бульваром", "бульвара", "бульвару", "бульварами"),
+    "шоссе": (None, "n", "шоссе", "шоссе", "шоссе", "шоссе"),
+    "площадь": ("пл.", "f", "площадью", "площади", "площади", "площадями"),
+    "набережная": (None, "f", "набережной", "набережной", "набережной", "набережными"),
+    "аллея": (None, "f", "аллеей", "аллеи", "аллее", "аллеями"),
 }
+CASES = ("ins", "gen", "dat")
 
 _HUSHING = set("гкхжшчщ")
 _SIBILANT = set("жшчщ")
 _STRESSED_ENDING = {"Большая"}
 
-# Endings of adjectives: (gender, nominative ending) -> (instrumental, genitive).
+# Endings of adjectives: (gender, nominative ending) -> instrumental,
+# genitive, dative; None where the stem decides.
 _ADJECTIVE = {
-    ("f", "ая"): ("ой", "ой"),
-    ("f", "яя"): ("ей", "ей"),
-    ("m", "ый"): ("ым", "ого"),
-    ("m", "ий"): ("им", None),  # genitive: -его after н, else -ого
-    ("m", "ой"): (None, "ого"),  # instrumental: -им after г к х ж ш ч щ, else -ым
-    ("n", "ое"): (None, "ого"),
-    ("n", "ее"): ("им", "его"),
+    ("f", "ая"): ("ой", "ой", "ой"),
+    ("f", "яя"): ("ей", "ей", "ей"),
+    ("m", "ый"): ("ым", "ого", "ому"),
+    ("m", "ий"): ("им", None, None),  # -его, -ему after н ж ш ч щ, else -ого, -ому
+    ("m", "ой"): (None, "ого", "ому"),  # instrumental: -им after г к х ж ш ч щ, else -ым
+    ("n", "ое"): (None, "ого", "ому"),
+    ("n", "ее"): ("им", "его", "ему"),
 }
+_ORDINAL = {("f", "я"): ("й", "й", "й"), ("m", "й"): ("м", "го", "му")}
+
+
+def is_adjective(word, gender):
+    """Whether `word` is an adjective or an ordinal ("2-я", "3-й") of that gender."""
+    if "-" in word and word[0].isdigit():
+        return (gender, word.split("-", 1)[1]) in _ORDINAL
+    return (gender, word[-2:]) in _ADJECTIVE
 
 
 def _adjective(word, gender, case):
-    """`word` in the instrumental ("ins") or genitive ("gen") case, if it is an
-    adjective of that gender; an ordinal ("2-я", "3-й") follows the same rule."""
+    """`word`, an adjective of that gender (see is_adjective), in `case`."""
+    at = CASES.index(case)
     if "-" in word and word[0].isdigit():
         number, ending = word.split("-", 1)
-        forms = {("f", "я"): ("й", "й"), ("m", "й"): ("м", "го")}
-        form = forms.get((gender, ending))
-        return f"{number}-{form[0 if case == 'ins' else 1]}" if form else word
+        return f"{number}-{_ORDINAL[gender, ending][at]}"
     stem, ending = word[:-2], word[-2:]
-    forms = _ADJECTIVE.get((gender, ending))
-    if not forms:
-        return word
-    form = forms[0 if case == "ins" else 1]
+    form = _ADJECTIVE[gender, ending][at]
     if ending == "ая" and stem[-1] in _SIBILANT and word not in _STRESSED_ENDING:
         form = "ей"  # Рабочая: Рабочей, but Большая: Большой
     if form is None and case == "ins":
         form = "им" if stem[-1] in _HUSHING else "ым"
     if form is None:
-        form = "его" if stem[-1] in _SIBILANT or stem[-1] == "н" else "ого"
+        soft = stem[-1] in _SIBILANT or stem[-1] == "н"
+        form = ("его" if soft else "ого") if case == "gen" else ("ему" if soft else "ому")
     return stem + form
 
 
@@ -75,9 +86,8 @@ class StreetName:
     number: str = ""  # for a line: "5"
 
     @staticmethod
-    def parse(listed, declines=True):
-        """`declines` False: the words are a person's name in the genitive
-        ("Николая Островского"), never to be changed."""
+    def parse(listed, person=False):
+        """`person`: the name is a person's, in the genitive however it ends."""
         plain = listed.split(" [")[0]
         if plain.startswith("Линия "):
             return StreetName(listed, "линия", (), False, plain.split()[1].split("-")[0])
@@ -85,9 +95,10 @@ class StreetName:
             words, kind = plain.rsplit(", ", 1)
             return StreetName(listed, kind, tuple(words.split()), True)
         words = plain.split()
-        if words[-1] in KINDS:
-            return StreetName(listed, words[-1], tuple(words[:-1]), not declines)
-        return StreetName(listed, "улица", tuple(words), not declines)
+        kind = words[-1] if words[-1] in KINDS else "улица"
+        words = tuple(words[:-1] if kind != "улица" else words)
+        declines = not person and all(is_adjective(w, KINDS[kind][1]) for w in words)
+        return StreetName(listed, kind, words, not declines)
 
     @property
     def gender(self):
@@ -101,11 +112,11 @@ class StreetName:
     def _refer(self, case):
         if self.kind == "линия":
             return f"{'Линией' if case == 'ins' else 'Линии'} {self.number}-й"
-        abbreviation, _, ins, gen = KINDS[self.kind]
+        abbreviation = KINDS[self.kind][0]
         words = self._words(case)
         if abbreviation:
             return f"{abbreviation} {words}"
-        word = ins if case == "ins" else gen
+        word = KINDS[self.kind][2 + CASES.index(case)]
         return f"{word} {words}" if self.genitive else f"{words} {word}"
 
     def instrumental(self):
@@ -115,6 +126,19 @@ class StreetName:
     def genitive_case(self):
         """As after "от" or "до": "ул. Садовой", "пер. Почтового", "Казанского шоссе"."""
         return self._refer("gen")
+
+    def dative(self):
+        """As after "параллельно": "ул. Садовой", "пер. Почтовому", "Казанскому шоссе"."""
+        return self._refer("dat")
+
+    def between_with(self, other):
+        """Both as after "между" when they are adjectives before one written-out
+        kind of way, which then stands once, in the plural: "Техническим и
+        Промышленным проездами"; None for any other two."""
+        if (self.kind != other.kind or self.kind not in KINDS or KINDS[self.kind][0]
+                or self.genitive or other.genitive):
+            return None
+        return f"{self._words('ins')} и {other._words('ins')} {KINDS[self.kind][5]}"
 
     @property
     def is_street(self):

@@ -65,7 +65,7 @@ def fix_special_texts(drafts, streets):
         raise ValueError(f"STREET {TWO_LINE_STREET} cannot take the two-line directions")
     drafts.search(two_lines, DIRECTIONS,
                   lambda t: t.find("\n") == LINE_FEED_AT - 1 and len(t) < LONGEST[DIRECTIONS],
-                  0.6, two_lines=True)
+                  1.0, two_lines=True)
     for index in sorted(drafts.fixed):
         for field in (LOCATION, DIRECTIONS):
             if (index, field) not in drafts.text:

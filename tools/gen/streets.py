@@ -15,7 +15,15 @@ from collation import sort_key
 from grammar import StreetName
 
 # Names the directory must hold: namesakes, or names bound to a place.
-REQUIRED = ("1905 года", "40-летия Победы", "4-й Пятилетки")
+REQUIRED = ("1905 года", "40-летия Победы", "4-й Пятилетки", "КИМ",
+            "Ленинского Комсомола, проспект")
+# The names every Soviet town gave its old centre; the one copy of
+# "Советская" in a town lies there too.
+CENTRAL = ("Ленина", "Карла Маркса", "Советская", "Пушкина", "Горького")
+CENTRE = ("Старый город", "Соборный")
+# Names that speak of a river, a bank or a dam: only where there is water.
+_WATER = re.compile(r"Набережн|Шлюзов|Плотинн|Дамбов|Приречн|Паромн|Речн|Берегов|Заречн"
+                    r"|Рыбацк|Лодочн|Пристанск|Затонн|Озёрн")
 
 _ALLOWED = re.compile(r'[0-9A-Za-zА-Яа-яЁё \-,"\[\]]+')
 _WORD = re.compile(r"[A-Za-z]+|[А-Яа-яЁё]+|[0-9]+")
@@ -118,12 +126,15 @@ class Planner:
         self.room = {p.name: p.streets for p in city.places.values()}
         self.streets = []
 
-    def _add(self, name, places, note=None, declines=True):
+    def _add(self, name, places, note=None):
         for p in places[:1]:
             if self.room[p.name] == 0:
                 raise ValueError(f"{p.name} has no room left for {name}")
+            if _WATER.search(name) and not p.river:
+                raise ValueError(f"{name} would lie in {p.name}, which has no water")
             self.room[p.name] -= 1
-        street = Street(name, StreetName.parse(name, declines), places, note)
+        person = note is not None and _is_person(note)
+        street = Street(name, StreetName.parse(name, person), places, note)
         self.streets.append(street)
         return street
 
@@ -149,18 +160,23 @@ class Planner:
         self._place_namesakes()
         free = [e for e in entries if not e.hints and e.copies == 1]
         self._fill(free)
-        assert len(self.streets) == total, len(self.streets)
+        if len(self.streets) != total:
+            raise ValueError(f"the plan holds {len(self.streets)} streets, not {total}")
         return self.streets
+
+    def _suits(self, name, place):
+        return self.room[place.name] > 0 and (place.river or not _WATER.search(name))
 
     def _place_copies(self, entry):
         """Copies of one name: each in another settlement or district."""
         settlements = [p for p in self.city.places.values()
-                       if p.kind == "пос." and p.in_district and self.room[p.name] > 0]
+                       if p.kind == "пос." and p.in_district and self._suits(entry.name, p)]
         self.rng.shuffle(settlements)
         chosen = settlements[:entry.copies - 1]
         taken = {p.district for p in chosen}
         towns = [p for p in self.city.places.values()
-                 if p.kind == "м/р" and p.district not in taken and self.room[p.name] > 0]
+                 if p.kind == "м/р" and p.district not in taken and self._suits(entry.name, p)
+                 and (entry.name not in CENTRAL or p.name in CENTRE)]
         chosen.append(self.rng.choice(towns))
         for p in chosen:
             self._add(entry.name, [p])
@@ -172,16 +188,18 @@ class Planner:
         # One new street in the neighbourhood still being built has no
         # transport yet: a namesake, so that its note is all it has besides
         # its location.
-        unserved = self.rng.choice([n for n in names if _is_person(self.namesakes[n])])
+        unserved = self.rng.choice([n for n in names if _is_person(self.namesakes[n])
+                                    and n not in CENTRAL])
+        centre = [self.city.places[n] for n in CENTRE]
         for name in names:
             if name == unserved:
                 places = [self.city.places["Радужный"]]
+            elif name in CENTRAL:
+                places = [self._roomiest(centre)]
             else:
                 pool = villages if self.rng.random() < 0.08 else towns
                 places = [self._roomiest(pool)]
-            # A one-word name is an adjective ("Перекопская"); in a longer one
-            # a word in -ая is a first name in the genitive ("Николая Островского").
-            street = self._add(name, places, self.namesakes[name], declines=" " not in name)
+            street = self._add(name, places, self.namesakes[name])
             street.no_directions = name == unserved
 
     def _roomiest(self, places):
@@ -199,15 +217,22 @@ class Planner:
         for place in self.city.places.values():
             if place.kind != "м/р":
                 while self.room[place.name] > 0:
-                    e = (country or town).pop()
-                    self._add(e.name, [place])
+                    self._add(self._take(place, country, town).name, [place])
         rest = country + town
         self.rng.shuffle(rest)
         for place in self.city.places.values():
             while self.room[place.name] > 0:
                 if not rest:
                     raise ValueError("the word lists hold too few names for the city")
-                self._add(rest.pop().name, [place])
+                self._add(self._take(place, rest).name, [place])
+
+    def _take(self, place, *lists):
+        """The last entry that suits the place, taken off the first list that has one."""
+        for entries in lists:
+            for at in range(len(entries) - 1, -1, -1):
+                if self._suits(entries[at].name, place):
+                    return entries.pop(at)
+        raise ValueError(f"no name left that suits {place.name}")
 
 
 _PERSON = re.compile(r"^[А-ЯЁ][а-яё]+(-[А-ЯЁ][а-яё]+)?( [А-ЯЁ][а-яё]+(-[А-ЯЁ][а-яё]+)?)+ "
@@ -223,7 +248,9 @@ CHURCH_NAMES = {"Покровская", "Троицкая", "Никольска�
                 "Ильинская", "Воскресенская", "Рождественская", "Преображенская",
                 "Введенская", "Знаменская", "Тихвинская", "Соборная"}
 
-_SOVIET_QUARTERS = {"Соцгород", "Химмаш", "Станкозавод", "Привокзальный", "Черёмушки"}
+# The quarters built before 1956, whose streets could bear the names of the
+# Stalin years: the old town and the pre-war socialist town.
+_BUILT_UNDER_STALIN = "сталинская застройка"
 
 
 def give_former_names(streets, rng, forced):
@@ -265,5 +292,7 @@ def give_former_names(streets, rng, forced):
             take("old-lane", street, 0.25)
         elif old and street.grammar.is_street:
             take("old", street, 0.25)
-        elif street.place.name in _SOVIET_QUARTERS and street.grammar.is_street:
-            take("soviet", street, 0.1)
+            if not street.former:
+                take("soviet", street, 0.04)
+        elif _BUILT_UNDER_STALIN in street.place.looks and street.grammar.is_street:
+            take("soviet", street, 0.15)

@@ -11,19 +11,61 @@ the texts is brought to its figure (see fit.py).
 
 `richness` (0 to 1) is how much a compiler writes beyond the bare minimum:
 alternatives, changes, walks, more house ranges.
+
+Two streets of a place either run across each other or side by side, never
+both: a street runs between, from or at the corner of streets of the other
+family (see _runs_across) and parallel only to one of its own family that
+neither names nor is named by it.
 """
 
-
+import re
 
 _LONG_KINDS = {"проспект", "шоссе", "набережная"}
+_STARTS = ("От ", "Начинается от ", "Тупик от ")
+
+
+def _label(route):
+    """A route's number as every text gives it: "110 (сезонный)"."""
+    return f"{route.number} ({route.remark})" if route.remark else str(route.number)
+
 
 def _numbers(routes, rng, most=4):
-    numbers = sorted({r.number for r in routes})
+    by_number = {r.number: r for r in routes}
+    numbers = sorted(by_number)
     if len(numbers) > most:
         numbers = sorted(rng.sample(numbers, rng.randint(2, most)))
-    by_number = {r.number: r for r in routes}
-    return ", ".join(f"{n} ({by_number[n].remark})" if by_number[n].remark else str(n)
-                     for n in numbers)
+    return ", ".join(_label(by_number[n]) for n in numbers)
+
+
+def _starts_at(route, stop):
+    """A suburban bus is not taken to the town stop it sets out from."""
+    return route.number >= 100 and route.stops[0] is stop
+
+
+def _routes_at(stop):
+    """The routes that take a passenger to the stop."""
+    return [r for r in stop.routes if not _starts_at(r, stop)] or stop.routes
+
+
+def _one_naming_of_routes(ways):
+    """Alternatives to two stops by the same routes name the routes once:
+    "трол. маршр. 6 до ост. "А" или "Б"". A way of a change is left whole."""
+    kept = []
+    for way in ways:
+        routes, _, at = way.partition(" до ост. ")
+        same = [i for i, k in enumerate(kept) if at and ", далее " not in k + way
+                and k.partition(" до ост. ")[0] in (routes, *_from_origin(routes, k))]
+        if same:
+            kept[same[0]] += " или " + at
+        else:
+            kept.append(way)
+    return kept
+
+
+def _from_origin(routes, way):
+    """`routes` as a way that starts "от ж.-д. вокзала" names them."""
+    origin = re.match(r"от .+? (?=(?:трамв|трол|авт)\. )", way)
+    return [origin[0] + routes] if origin else []
 
 
 def _joined(sentences):
@@ -49,6 +91,7 @@ def _by_mode(routes):
 class Writer:
     def __init__(self, city, streets):
         self.city = city
+        self.across = {}  # (street name, place name) -> _runs_across, for speed
         self.at = {}
         for s in streets:
             self.at.setdefault(s.place.name, []).append(s)
@@ -63,12 +106,12 @@ class Writer:
             where += ", " + ", ".join(street.place.looks)
         elif rng.random() < 0.15 + 0.3 * richness:
             where += ", " + rng.choice(street.place.looks)
-        if street.former:
-            where += " " + self._former(street, rng)
         sentences.append(where)
+        if street.former:
+            sentences.append(self._former(street, rng))
         ends, named = self._ends(street, rng)
         for _ in range(remarks):
-            extra = self._extra(street, rng, richness, named)
+            extra = self._extra(street, rng, richness, named, ends)
             if extra and extra not in sentences:
                 sentences.append(extra)
         sentences.append(ends)
@@ -101,38 +144,49 @@ class Writer:
         return f"{district} р-н, {place.kind} {place.name}"
 
     def _former(self, street, rng):
-        """The former name in parentheses: "(бывш. Дворянская)"."""
-        if not street.former:
-            return ""
+        """The former name, in a sentence of its own about the street:
+        "Переименована в 1961 г. (бывш. ул. Сталина)"."""
         group, name, year = street.former
-        renamed = {"f": "переименована", "m": "переименован", "n": "переименовано"}
+        renamed = {"f": "Переименована", "m": "Переименован", "n": "Переименовано"}[
+            street.grammar.gender]
+        cited = f"{name} ул." if group == "old" else name
         if group == "returned":
-            return rng.choice([f"(бывш. {name}, историческое название возвращено в {year} г.)",
-                               f"(бывш. {name}, до {year} г.)", f"(бывш. {name})"])
-        if group == "soviet" and year:
-            return rng.choice([f"(бывш. {name}, {renamed[street.grammar.gender]} в {year} г.)",
-                               f"(бывш. {name})", f"(бывш. {name}, до {year} г.)"])
-        return f"(бывш. {name})"
+            return rng.choice([f"Историческое название возвращено в {year} г. (бывш. {cited})",
+                               f"{renamed} в {year} г. (бывш. {cited})"])
+        if year:
+            return rng.choice([f"{renamed} в {year} г. (бывш. {cited})",
+                               f"{renamed} (бывш. {cited})"])
+        if group in ("old", "old-lane"):
+            return rng.choice([f"{renamed} в советские годы (бывш. {cited})",
+                               f"{renamed} (бывш. {cited})"])
+        return f"{renamed} (бывш. {cited})"
 
-    def _extra(self, street, rng, richness, named):
+    def _extra(self, street, rng, richness, named, ends):
         """One remark between the place and the end, or "": never about the
-        streets `named` at the end."""
+        streets `named` at the end, and no second starting point beside `ends`."""
         if rng.random() > 0.1 + 0.35 * richness:
             return ""
         place = street.place
         options = []
         if place.river:
             river = self.city.rivers[place.river]
-            options += [f"Вдоль р. {river.genitive}", f"Выходит к р. {river.dative}",
-                        f"Идёт от р. {river.genitive}"]
+            options.append(f"Вдоль р. {river.genitive}")
+            if street.grammar.kind != "набережная":  # an embankment runs along it
+                options.append(f"Выходит к р. {river.dative}")
+                if not ends.startswith(_STARTS):
+                    options.append(f"Идёт от р. {river.genitive}")
         if place.platforms or place.name in ("Привокзальный", "Сортировка"):
             options += ["Вдоль ж.-д. линии", "Проходит у ж.-д. путей"]
-        crossing = [s for s in self.at[place.name]
-                    if s is not street and s not in named and s.grammar.is_street]
+        others = [s for s in self.at[place.name]
+                  if s is not street and s not in named and s.grammar.is_street]
+        across = self._across_anywhere(street)
+        crossing = [s for s in others if id(s) in across]
+        alongside = [s for s in others if s.cross_family == street.cross_family
+                     and id(s) not in across and id(street) not in self._across_anywhere(s)]
         if crossing:
-            other = rng.choice(crossing)
-            options += [f"Пересекается с {other.grammar.instrumental()}",
-                        f"Идёт параллельно {other.grammar.instrumental()}"]
+            options.append(f"Пересекается с {rng.choice(crossing).grammar.instrumental()}")
+        if alongside:
+            options.append(f"Идёт параллельно {rng.choice(alongside).grammar.dative()}")
         if not options:
             return ""
         return rng.choice(options)
@@ -153,6 +207,9 @@ class Writer:
                                f"От {other.grammar.genitive_case()} до лесхоза"]), [other]
         a, b = self._pair(street, rng)
         if rng.random() < 0.88:
+            shared = a.grammar.between_with(b.grammar)
+            if shared:
+                return f"Между {shared}", [a, b]
             first, second = a.grammar.instrumental(), b.grammar.instrumental()
             if first.startswith("ул. ") and second.startswith("ул. ") and rng.random() < 0.4:
                 second = second[len("ул. "):]
@@ -160,25 +217,38 @@ class Writer:
         river = self.city.rivers.get(place.river)
         options = [f"От {a.grammar.genitive_case()} до {b.grammar.genitive_case()}",
                    f"Начинается от {a.grammar.genitive_case()}"]
-        if river:
+        if river and street.grammar.kind != "набережная":
             options.append(f"От {a.grammar.genitive_case()} до р. {river.genitive}")
         if street.grammar.kind in ("тупик", "переулок"):
             options.append(f"Тупик от {a.grammar.genitive_case()}")
         return rng.choice(options), [a, b]
 
     def _some(self, place, street, rng):
-        return rng.choice([s for s in self.at[place.name] if s is not street])
+        return rng.choice(self._runs_across(street, place))
 
     def _pair(self, street, rng):
-        """Two streets of the same place for a "Между": of the other family
-        where the place has enough of them, as cross streets are, and never
-        of the street's own numbered series."""
-        others = [s for s in self.at[street.place.name]
+        """Two streets of the same place for a "Между"."""
+        return rng.sample(self._runs_across(street, street.place), 2)
+
+    def _runs_across(self, street, place):
+        """The streets of `place` that `street` may run between or from, or
+        meet at a corner: of the other family where the place has two of
+        them, as cross streets are, else any; never of its own numbered series."""
+        key = (id(street), place.name)
+        if key not in self.across:
+            self.across[key] = self._find_across(street, place)
+        return self.across[key]
+
+    def _find_across(self, street, place):
+        others = [s for s in self.at[place.name]
                   if s is not street and " и " not in s.name
                   and (s.series is None or s.series != street.series)]
         across = [s for s in others if s.cross_family != street.cross_family]
-        pool = across if len(across) >= 2 else others
-        return rng.sample(pool, 2)
+        return across if len(across) >= 2 else others
+
+    def _across_anywhere(self, street):
+        """The ids of every street that `street` may meet, in any of its places."""
+        return {id(s) for p in street.places for s in self._runs_across(street, p)}
 
     # --------------------------------------------------------- directions
 
@@ -196,9 +266,14 @@ class Writer:
         places = [street.places[i * len(street.places) // ranges] for i in range(ranges)]
         houses = 1
         parts = []
-        for place in places:
+        for number, place in enumerate(places, start=1):
             last = houses + rng.randint(12, 60)
-            parts.append(f"дом {houses}-{last}: {self._reach(place, street, rng, richness)}")
+            # Now and then the far end is one house standing on its own.
+            if number == ranges and rng.random() < 0.15:
+                houses_text = f"дом {houses}"
+            else:
+                houses_text = f"дома {houses}–{last}"
+            parts.append(f"{houses_text}: {self._reach(place, street, rng, richness)}")
             houses = last + 1
         if two_lines:
             return parts[0] + ";\n" + "; ".join(parts[1:])
@@ -234,7 +309,7 @@ class Writer:
                 ways.append(self._train(place.platforms[0], rng))
             if second is not first:
                 ways.append(self._to_stop(second, rng, richness, alone=False))
-        text = " или ".join(ways)
+        text = " или ".join(_one_naming_of_routes(ways))
         if rng.random() < 0.25 * richness:
             text += self._walk(place, street, rng, after_stop=text.endswith('"'))
         return text
@@ -242,7 +317,7 @@ class Writer:
     def _to_stop(self, stop, rng, richness, alone=True):
         """The stop's routes of one mode, or of two joined by "или" when no
         other alternative follows, then the stop, marked where it is the end."""
-        modes = _by_mode(stop.routes)
+        modes = _by_mode(_routes_at(stop))
         two = alone and len(modes) > 1 and rng.random() < 0.5 * richness
         chosen = sorted(rng.sample(sorted(modes), 2 if two else 1))
         routes = " или ".join(self._mode_numbers(m, modes[m], rng, richness) for m in chosen)
@@ -252,19 +327,20 @@ class Writer:
 
     def _mode_numbers(self, mode, routes, rng, richness):
         """"авт. маршр. 7, 15", now and then with a route that runs at rush hours only."""
-        if len(routes) > 1 and rng.random() < 0.12 * richness:
-            main, extra = rng.sample(routes, 2)
-            return f"{mode} маршр. {_numbers([main], rng)} (в часы пик также {extra.number})"
+        plain = [r for r in routes if not r.remark]
+        if len(plain) > 1 and rng.random() < 0.12 * richness:
+            main, extra = rng.sample(plain, 2)
+            return f"{mode} маршр. {main.number} (в часы пик также {extra.number})"
         return f"{mode} маршр. {_numbers(routes, rng)}"
 
     def _from_interchange(self, stop, rng):
         """"от ж.-д. вокзала трамв. маршр. 1 до ост. ...", if a route links them."""
         starts = [o for o in self.city.interchanges()
-                  if o is not stop and set(o.routes) & set(stop.routes)]
+                  if o is not stop and set(o.routes) & set(_routes_at(stop))]
         if not starts:
             return ""
         origin = rng.choice(starts)
-        routes = [r for r in stop.routes if r in origin.routes]
+        routes = [r for r in _routes_at(stop) if r in origin.routes]
         mode = rng.choice(sorted(_by_mode(routes)))
         numbers = _numbers(_by_mode(routes)[mode], rng)
         return f'{origin.origin} {mode} маршр. {numbers} до ост. "{stop.name}"'
@@ -273,11 +349,12 @@ class Writer:
         """A route to a stop elsewhere, then one of the stop's own routes:
         "трамв. маршр. 6 до ост. "Затон", далее авт. маршр. 104 до ост. ..."."""
         options = []
-        for second in stop.routes:
+        for second in _routes_at(stop):
             for hub in second.stops:
                 if hub.place is stop.place:
                     continue
-                firsts = [r for r in hub.routes if r is not second and stop not in r.stops]
+                firsts = [r for r in hub.routes if r is not second and stop not in r.stops
+                          and not _starts_at(r, hub)]
                 # Into town and out again by suburban bus is no way to travel.
                 firsts = [r for r in firsts if r.mode != "авт." or r.number < 100] or firsts
                 if firsts:
@@ -286,8 +363,8 @@ class Writer:
             return ""
         hub, second, firsts = rng.choice(options)
         first = rng.choice(firsts)
-        return (f'{first.mode} маршр. {first.number} до ост. "{hub.name}", далее '
-                f'{second.mode} маршр. {second.number} до ост. "{stop.name}"')
+        return (f'{first.mode} маршр. {_label(first)} до ост. "{hub.name}", далее '
+                f'{second.mode} маршр. {_label(second)} до ост. "{stop.name}"')
 
     def _to_village(self, place, stop, rng, richness):
         roll = rng.random()
@@ -307,7 +384,7 @@ class Writer:
 
     def _walk(self, place, street, rng, after_stop):
         """The walk at the end; the ones that speak of the stop only after a stop."""
-        corner = [s for s in self.at[place.name] if s is not street and s.grammar.is_street]
+        corner = [s for s in self._runs_across(street, place) if s.grammar.is_street]
         minutes = rng.choice([3, 5, 7, 10, 15])
         metres = rng.choice([200, 300, 400, 500, 700])
         options = [f", затем пешком {minutes} мин.", f", затем около {metres} м пешком"]
