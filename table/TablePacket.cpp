@@ -143,6 +143,7 @@ struct ColumnPlan {
   StreetField field;
   std::uint16_t size;
   std::uint16_t type;
+  std::optional<std::size_t> width;  // the most bytes a fixed-width text may hold
 };
 
 bool isInteger(const PacketColumn& column) {
@@ -154,6 +155,28 @@ bool isText(const PacketColumn& column) {
   return (column.type & kVariable) &&
          (base == packet_type::kString || base == packet_type::kBytes) &&
          (column.size == 1 || column.size == 2 || column.size == 4);
+}
+
+const PacketProperty* findProperty(const PacketColumn& column, std::string_view name) {
+  const auto property =
+      std::find_if(column.properties.begin(), column.properties.end(),
+                   [name](const PacketProperty& candidate) { return candidate.name == name; });
+  return property == column.properties.end() ? nullptr : &*property;
+}
+
+// A text column whose SUBTYPE is "FixedChar" holds at most WIDTH bytes (a
+// u16 property); a memo ("Text") has no limit.
+std::optional<std::size_t> textWidth(PacketReader& in, const PacketColumn& column) {
+  using namespace std::string_view_literals;
+  const PacketProperty* subtype = findProperty(column, "SUBTYPE");
+  if (!subtype || subtype->value != "FixedChar\0"sv)
+    return std::nullopt;
+  const PacketProperty* width = findProperty(column, "WIDTH");
+  if (!width || width->type != packet_type::kUnsigned || width->size != 2) {
+    in.fail("column " + quoted(column.name) +
+            " is a fixed-width text but has no 2-byte unsigned WIDTH property");
+  }
+  return littleEndian(width->value);
 }
 
 ColumnPlan planColumn(PacketReader& in, const PacketColumn& column,
@@ -171,7 +194,7 @@ ColumnPlan planColumn(PacketReader& in, const PacketColumn& column,
             " and size " + std::to_string(column.size) + "; it needs " +
             (integer ? "a 4-byte signed integer" : "a text with a 1-, 2- or 4-byte length prefix"));
   }
-  return {*field, column.size, column.type};
+  return {*field, column.size, column.type, integer ? std::nullopt : textWidth(in, column)};
 }
 
 std::int32_t toInt32(std::string_view bytes) {
@@ -293,7 +316,13 @@ void readRecord(PacketReader& in, const std::vector<ColumnPlan>& plans, StreetRe
               "; only 0 (value) and 1 (null) are known");
     }
     const auto& plan = plans[k];
-    store(record, plan.field, in.value(plan.size, plan.type));
+    const std::string_view value = in.value(plan.size, plan.type);
+    if (plan.width && value.size() > *plan.width) {
+      in.fail("the " + std::string(kStreetColumnNames[static_cast<std::size_t>(plan.field)]) +
+              " text of " + std::to_string(value.size()) + " bytes is longer than its width of " +
+              std::to_string(*plan.width));
+    }
+    store(record, plan.field, value);
   }
 }
 
@@ -306,10 +335,12 @@ std::vector<StreetRecord> readRecords(PacketReader& in, std::size_t count,
             std::to_string(count * kSmallest) + " bytes, but " + std::to_string(in.remaining()) +
             " remain");
   }
-  std::vector<StreetRecord> records(count);
+  // Grown as the records are read, not sized by the count: a damaged count
+  // cannot make the reader allocate for records that the bytes do not hold.
+  std::vector<StreetRecord> records;
   for (std::size_t r = 0; r < count; ++r) {
     in.enter("record", r + 1);
-    readRecord(in, plans, records[r]);
+    readRecord(in, plans, records.emplace_back());
   }
   in.enter("end of records");
   if (in.remaining() != 0) {

@@ -61,7 +61,9 @@ class PacketError : public std::runtime_error {
 // Reads a Data block: a u32 byte count, then exactly that many bytes of
 // packet. The packet's columns must be the six of StreetRecord (in any
 // order, each once, of a type its field can hold); any other column, a
-// status byte other than 0 and a null flag other than 0 or 1 are refused.
+// status byte other than 0, a null flag other than 0 or 1 and a value of a
+// fixed-width text column (SUBTYPE "FixedChar") longer than the column's
+// WIDTH are refused.
 // Texts in the result view `block`, which must outlive it.
 // Throws PacketError.
 TablePacket readTablePacket(std::span<const std::uint8_t> block);

@@ -99,6 +99,7 @@ class TestTablePacket : public QObject {
 
  private slots:
   void readsEveryColumnKind();
+  void nameFillsItsWidth();
   void nullAndEmptyTextDiffer();
   void writerLaysOutTheStreetPacket_data();
   void writerLaysOutTheStreetPacket();
@@ -151,6 +152,14 @@ void TestTablePacket::readsEveryColumnKind() {
     QVERIFY(same(record.geoplace, rows[r].geoplace));
     QVERIFY(same(record.namedesc, rows[r].namedesc));
   }
+}
+
+void TestTablePacket::nameFillsItsWidth() {
+  // A name as long as the column's width is read; one byte more is refused (see rejects).
+  auto rows = threeStreets();
+  rows[1].descript = std::string(64, 'x');
+  const QByteArray block = toQByteArray(fixture::blockOf(rows));
+  QCOMPARE(readTablePacket(asBytes(block)).records.at(1).descript->size(), std::size_t{64});
 }
 
 void TestTablePacket::nullAndEmptyTextDiffer() {
@@ -337,6 +346,14 @@ void TestTablePacket::rejects_data() {
   QTest::newRow("null flag 3") << patched(good, kFirstRecord + 1, hex("03"))
                                << QByteArray("column 1 has null flag 3")
                                << QByteArray("record 1 at offset 333:");
+  QTest::newRow("name longer than its width")
+      << streetPacketWith([](WriterPacket& p) { p.records[2].values[2] = std::string(65, 'x'); })
+      << QByteArray("the DESCRIPT text of 65 bytes is longer than its width of 64")
+      << "record 3 at offset " + QByteArray::number(recordOffset(2)) + ":";
+  QTest::newRow("fixed-width name without a width")
+      << streetPacketWith([](WriterPacket& p) { p.columns[2].properties.pop_back(); })
+      << QByteArray("column \"DESCRIPT\" is a fixed-width text but has no 2-byte unsigned WIDTH")
+      << QByteArray("column 3 (\"DESCRIPT\") at offset 54:");
   QTest::newRow("null flag past the sixth column")
       << patched(good, kFirstRecord + 2, hex("14"))
       << QByteArray("null-flag bits beyond the sixth column")
