@@ -128,8 +128,12 @@ std::vector<PacketProperty> readProperties(PacketReader& in, std::size_t count) 
   // The smallest property: an empty name, size, type and an empty value.
   constexpr std::size_t kSmallest = 1 + 2 + 2;
   in.needRoomFor(count, kSmallest, "properties");
-  std::vector<PacketProperty> properties(count);
-  for (auto& property : properties) {
+  // Like the columns and the records, grown as read rather than sized by
+  // the count: a damaged count cannot make the reader allocate for items that
+  // the bytes do not hold.
+  std::vector<PacketProperty> properties;
+  for (std::size_t p = 0; p < count; ++p) {
+    auto& property = properties.emplace_back();
     property.name = in.shortName();
     property.size = in.u16("a property's size");
     property.type = in.u16("a property's type");
@@ -258,9 +262,8 @@ std::vector<ColumnPlan> readColumns(PacketReader& in, std::size_t count,
   in.needRoomFor(count, kSmallest, "columns");
   std::array<bool, kStreetColumnNames.size()> seen{};
   std::vector<ColumnPlan> plans;
-  columns.resize(count);
   for (std::size_t k = 0; k < count; ++k) {
-    auto& column = columns[k];
+    auto& column = columns.emplace_back();
     in.enter("column", k + 1);
     column.name = in.shortName();
     in.setItemName(column.name);
@@ -335,9 +338,7 @@ std::vector<StreetRecord> readRecords(PacketReader& in, std::size_t count,
             std::to_string(count * kSmallest) + " bytes, but " + std::to_string(in.remaining()) +
             " remain");
   }
-  // Grown as the records are read, not sized by the count: a damaged count
-  // cannot make the reader allocate for records that the bytes do not hold.
-  std::vector<StreetRecord> records;
+  std::vector<StreetRecord> records;  // grown as read (see readProperties)
   for (std::size_t r = 0; r < count; ++r) {
     in.enter("record", r + 1);
     readRecord(in, plans, records.emplace_back());
