@@ -5,7 +5,7 @@ SECONDS ?= 60
 CMAKE_FLAGS ?=
 BENCH_ARGS ?= --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 
-.PHONY: deps build run test package asan fuzz bench bench-startup format resources clean
+.PHONY: deps build run test package asan fuzz fuzz-long fuzz-coverage bench bench-startup format resources clean
 
 deps:
 	@./scripts/install-deps.sh
@@ -34,14 +34,36 @@ asan: deps
 	cmake --build build-asan -j $(JOBS)
 	cd build-asan && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
-# The packet reader under libFuzzer for $(SECONDS) seconds.
+# The packet reader under libFuzzer for $(SECONDS) seconds. The seeds are
+# fuzz/corpus and the carried block, which -max_len admits whole; an
+# allocation beyond 64 MB (200 times the largest input) counts as a finding.
+FUZZ_SEEDS = build-fuzz/seeds
 fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DSTREETS_FUZZ=ON -DSTREETS_BENCH=OFF $(CMAKE_FLAGS)
 	cmake --build build-fuzz -j $(JOBS) --target fuzz_packet
-	mkdir -p build-fuzz/corpus
-	./build-fuzz/fuzz/fuzz_packet -max_total_time=$(SECONDS) -print_final_stats=1 \
-	  build-fuzz/corpus fuzz/corpus
+	mkdir -p build-fuzz/corpus $(FUZZ_SEEDS)
+	cp resources/streets.pkt $(FUZZ_SEEDS)/carried-streets
+	./build-fuzz/fuzz/fuzz_packet -max_len=400000 -malloc_limit_mb=64 \
+	  -max_total_time=$(SECONDS) -print_final_stats=1 build-fuzz/corpus fuzz/corpus $(FUZZ_SEEDS)
+
+# Half an hour of the same.
+fuzz-long:
+	$(MAKE) fuzz SECONDS=1800
+
+# The reader's line and branch coverage over what the fuzzer has kept, with
+# llvm-cov (llvm-14).
+LLVM ?= -14
+fuzz-coverage: deps
+	CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DSTREETS_FUZZ=ON -DSTREETS_BENCH=OFF $(CMAKE_FLAGS)
+	cmake --build build-fuzz -j $(JOBS) --target fuzz_packet_coverage
+	rm -f build-fuzz/coverage.profraw
+	LLVM_PROFILE_FILE=build-fuzz/coverage.profraw ./build-fuzz/fuzz/fuzz_packet_coverage \
+	  -runs=0 -max_len=400000 build-fuzz/corpus fuzz/corpus $(FUZZ_SEEDS)
+	llvm-profdata$(LLVM) merge -o build-fuzz/coverage.profdata build-fuzz/coverage.profraw
+	llvm-cov$(LLVM) report ./build-fuzz/fuzz/fuzz_packet_coverage \
+	  -instr-profile=build-fuzz/coverage.profdata table/TablePacket.cpp table/StreetTable.cpp
 
 bench: build
 	./$(BUILD)/bench/streets_bench $(BENCH_ARGS)

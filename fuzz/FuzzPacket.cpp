@@ -2,6 +2,11 @@
 // every input the reader accepts. A PacketError is the expected way to refuse
 // an input; anything else escaping, a sanitizer report or a broken promise of
 // the table (checked below) is a finding.
+//
+// The mutator keeps most inputs' byte count in step with their length, so
+// that inserting or erasing bytes reaches the packet behind the count instead
+// of being refused by it; the carried block is among the seeds, so whole,
+// large packets are mutated too.
 
 #include "table/Cp1251.h"
 #include "table/NameOrder.h"
@@ -80,6 +85,20 @@ void exercise(StreetTable& table, std::size_t records, std::string_view tail) {
 }
 
 }  // namespace
+
+extern "C" std::size_t LLVMFuzzerMutate(std::uint8_t* data, std::size_t size, std::size_t maxSize);
+
+extern "C" std::size_t LLVMFuzzerCustomMutator(std::uint8_t* data, std::size_t size,
+                                               std::size_t maxSize, unsigned int seed) {
+  size = LLVMFuzzerMutate(data, size, maxSize);
+  // One input in eight keeps whatever count the mutation left, for the count's own check.
+  if (size >= 4 && seed % 8 != 0) {
+    const auto count = static_cast<std::uint32_t>(size - 4);
+    for (int i = 0; i < 4; ++i)
+      data[i] = static_cast<std::uint8_t>(count >> (8 * i));
+  }
+  return size;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::span<const std::uint8_t> block(data, size);
