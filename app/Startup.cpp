@@ -3,8 +3,11 @@
 #include "app/UnitMain.h"
 
 #include <QIcon>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
 #include <QResource>
+#include <QTranslator>
 
 #include <exception>
 
@@ -19,6 +22,23 @@ bool TApplication::notify(QObject* receiver, QEvent* event) {
   return false;
 }
 
+namespace {
+
+// The texts Qt itself supplies (context menus, standard buttons) in Russian,
+// like the rest of the window, whatever the system's language. Debian ships
+// them in qt6-translations-l10n; without them those texts stay English.
+void loadQtRussianTexts() {
+  auto* translator = new QTranslator(QCoreApplication::instance());
+  if (translator->load(QLocale(QLocale::Russian), QStringLiteral("qtbase"), QStringLiteral("_"),
+                       QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    QCoreApplication::installTranslator(translator);
+  } else {
+    delete translator;
+  }
+}
+
+}  // namespace
+
 void setUpApplication() {
   // The title is the application's name, not its display name: Qt appends a
   // display name to every window caption.
@@ -26,6 +46,7 @@ void setUpApplication() {
   // The desktop's launcher for the program, named after its AppStream id.
   QGuiApplication::setDesktopFileName(QStringLiteral(STREETS_APP_ID));
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/streets.ico")));
+  loadQtRussianTexts();
 }
 
 std::span<const std::uint8_t> carriedBlock() {

@@ -14,7 +14,8 @@ class TApplication final : public QApplication {
 };
 
 // Sets the application's title ("Справочник улиц": the taskbar entry and the
-// caption of the authorship notice) and its icon.
+// caption of the authorship notice), its icon and its launcher's name, and
+// installs Qt's own Russian texts.
 void setUpApplication();
 
 // The street table block the program carries, read in place from its resources.

@@ -6,8 +6,8 @@ set -euo pipefail
 packages=(
   # compilers and build
   cmake make g++ clang libclang-rt-14-dev clang-format
-  # Qt 6 Widgets, uic/moc/rcc, QtTest
-  qt6-base-dev qt6-base-dev-tools libgl-dev
+  # Qt 6 Widgets, uic/moc/rcc, QtTest, and Qt's own texts in Russian
+  qt6-base-dev qt6-base-dev-tools libgl-dev qt6-translations-l10n
   # fonts the window is laid out for ("MS Sans Serif" falls back to DejaVu Sans,
   # "Arial" resolves to Liberation Sans)
   fonts-dejavu-core fonts-liberation

@@ -10,8 +10,10 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTest>
 #include <QTextBlock>
@@ -67,6 +69,8 @@ class TestFormMain : public QObject {
   void tabStaysInList();
   void focusOrder();
   void onlyTheAnimationHasATooltip();
+  void standardMenusAreRussian_data();
+  void standardMenusAreRussian();
   void navigatorRepeats();
   void unreadableBlockEndsStartUp();
 
@@ -324,6 +328,44 @@ void TestFormMain::onlyTheAnimationHasATooltip() {
       QVERIFY2(control->toolTip().isEmpty(), qPrintable(control->objectName()));
     }
   }
+}
+
+// The context menus Qt builds for the search box and the panes speak
+// Russian, like everything else in the window.
+void TestFormMain::standardMenusAreRussian_data() {
+  QTest::addColumn<QString>("control");
+  QTest::newRow("search box") << QStringLiteral("Edit");
+  QTest::newRow("name note") << QStringLiteral("s");
+  QTest::newRow("location") << QStringLiteral("DBMemo1");
+  QTest::newRow("directions") << QStringLiteral("DBMemo2");
+}
+
+void TestFormMain::standardMenusAreRussian() {
+  QFETCH(QString, control);
+  auto* target = form_->findChild<QWidget*>(control);
+  QVERIFY(target);
+  // A pane's menu belongs to its viewport, where the user clicks.
+  if (auto* pane = qobject_cast<QAbstractScrollArea*>(target))
+    target = pane->viewport();
+
+  // The menu pops up and the event returns, as after a right click.
+  const QPoint inside(5, 5);
+  QContextMenuEvent request(QContextMenuEvent::Mouse, inside, target->mapToGlobal(inside));
+  QApplication::sendEvent(target, &request);
+  QWidget* menu = QApplication::activePopupWidget();
+  QVERIFY(menu);
+  QStringList texts;
+  for (const QAction* action : menu->actions()) {
+    if (!action->isSeparator())
+      texts.append(action->text().section(u'\t', 0, 0));  // without the shortcut
+  }
+  menu->close();
+
+  QVERIFY2(texts.contains(QStringLiteral("&Копировать")), qPrintable(texts.join(u'|')));
+  QVERIFY(texts.contains(QStringLiteral("Выделить всё")));
+  static const QRegularExpression cyrillic(QStringLiteral("\\p{Cyrillic}"));
+  for (const QString& text : texts)
+    QVERIFY2(text.contains(cyrillic), qPrintable(text));
 }
 
 void TestFormMain::navigatorRepeats() {
