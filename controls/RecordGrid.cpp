@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScrollBar>
 #include <QWheelEvent>
 
@@ -117,6 +118,20 @@ void TRecordGrid::keyPressEvent(QKeyEvent* event) {
     return;
   }
   QTableView::keyPressEvent(event);
+}
+
+void TRecordGrid::paintEvent(QPaintEvent* event) {
+  QTableView::paintEvent(event);
+  const QModelIndex current = currentIndex();
+  if (!hasFocus() || !current.isValid())
+    return;
+  // The styles draw a focus rectangle only after the keyboard moved the
+  // focus, and round the whole cell, which runs far past the right edge.
+  const QRect cell = visualRect(current);
+  const QRect row(0, cell.top(), viewport()->width(), cell.height());
+  QPainter painter(viewport());
+  painter.setPen(QPen(palette().color(QPalette::HighlightedText), 0, Qt::DotLine));
+  painter.drawRect(row.adjusted(0, 0, -1, -2));  // inside the row line below
 }
 
 void TRecordGrid::mousePressEvent(QMouseEvent* event) {

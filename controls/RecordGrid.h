@@ -24,7 +24,9 @@ enum class TGridStep { Prior, Next, PageUp, PageDown, First, Last };
 // search. Other keys behave as in any table view, minus cursor moves.
 //
 // Looks: no title row, no row indicators, grid lines, no frame, single row
-// selection that stays highlighted without the focus. The column is
+// selection that stays highlighted without the focus. While the grid has the
+// focus, a dotted rectangle in the highlighted-text colour runs round the
+// visible part of the current row. The column is
 // 64 times the width of "0" plus 4 pixels wide, so the list scrolls sideways;
 // it cannot be resized or moved. Rows are the font's height plus 3 pixels.
 class TRecordGrid final : public QTableView {
@@ -54,6 +56,7 @@ class TRecordGrid final : public QTableView {
   bool event(QEvent* event) override;
   void changeEvent(QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;

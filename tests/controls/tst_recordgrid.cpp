@@ -272,6 +272,39 @@ class TestRecordGrid : public QObject {
     }
   }
 
+  // While the grid has the focus, a dotted line in the highlighted-text
+  // colour runs round the visible part of the current row: along its top
+  // edge and down its left and right ends. Without the focus the row is
+  // plain highlight.
+  void focusRectangleRoundTheCurrentRow() {
+    GridWindow w;
+    QVERIFY(QTest::qWaitForWindowActive(&w.window));
+    QPalette palette = w.grid->palette();
+    palette.setColor(QPalette::HighlightedText, Qt::yellow);
+    w.grid->setPalette(palette);
+    const QRect cell = w.grid->visualRect(w.model.index(kCurrentRow, 0));
+    const QRect row(0, cell.top(), w.grid->viewport()->width(), cell.height());
+    auto dotsOnEdges = [&] {
+      const QImage image = w.grid->viewport()->grab().toImage();
+      int top = 0, left = 0, right = 0;
+      for (int x = row.left(); x <= row.right(); ++x)
+        top += image.pixelColor(x, row.top()) == QColor(Qt::yellow);
+      for (int y = row.top(); y < row.bottom(); ++y) {
+        left += image.pixelColor(row.left(), y) == QColor(Qt::yellow);
+        right += image.pixelColor(row.right(), y) == QColor(Qt::yellow);
+      }
+      return QList<int>{top, left, right};
+    };
+
+    QVERIFY(w.grid->hasFocus());
+    const QList<int> focused = dotsOnEdges();
+    QVERIFY2(
+        focused[0] > row.width() / 3 && focused[1] > 2 && focused[2] > 2,
+        qPrintable(QStringLiteral("%1 %2 %3").arg(focused[0]).arg(focused[1]).arg(focused[2])));
+    w.edit->setFocus();
+    QCOMPARE(dotsOnEdges(), (QList<int>{0, 0, 0}));
+  }
+
   void pageRowsFitWhole() {
     GridWindow fixture;
     TRecordGrid* grid = fixture.grid;
