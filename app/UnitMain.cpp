@@ -7,6 +7,7 @@
 #include "table/NamePrefix.h"
 
 #include <QEventLoop>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QScreen>
 #include <QStyle>
@@ -51,6 +52,8 @@ TFormMain::TFormMain(std::span<const std::uint8_t> block, QWidget* parent)
   connect(ui->Edit, &QLineEdit::textChanged, this, &TFormMain::EditChange);
   connect(ui->SpeedButton1, &QAbstractButton::clicked, this, &TFormMain::SpeedButton1Click);
   connect(ui->RxGIFAnimator1, &TGifAnimator::clicked, this, &TFormMain::RxGIFAnimator1Click);
+  connect(ui->actFind, &QAction::triggered, this, &TFormMain::actFindExecute);
+  ui->Edit->installEventFilter(this);
 
   cdsStreets.open(block);
   FormCreate();
@@ -113,3 +116,33 @@ void TFormMain::RxGIFAnimator1Click() {
 }
 
 void TFormMain::FormCreate() {}
+
+void TFormMain::actFindExecute() {
+  ui->Edit->setFocus(Qt::ShortcutFocusReason);
+  ui->Edit->selectAll();
+}
+
+bool TFormMain::EditKeyDown(const QKeyEvent& key) {
+  switch (key.key()) {
+    case Qt::Key_Escape:
+      if (ui->Edit->text().isEmpty())
+        return false;
+      ui->Edit->clear();  // EditChange brings the whole list back
+      return true;
+    case Qt::Key_Down:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      // The list keeps Tab, so these are the keyboard's way into it; its
+      // current row stays.
+      ui->DBGrid1->setFocus(Qt::OtherFocusReason);
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool TFormMain::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == ui->Edit && event->type() == QEvent::KeyPress)
+    return EditKeyDown(*static_cast<QKeyEvent*>(event));
+  return QWidget::eventFilter(watched, event);
+}

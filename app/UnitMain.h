@@ -25,6 +25,8 @@
 #include <memory>
 #include <span>
 
+class QKeyEvent;
+
 namespace Ui {
 class FormMain;  // the generated layout, known only to the window's own source
 }
@@ -45,10 +47,16 @@ class TFormMain final : public QWidget {
   void EditChange(const QString& text);
   void SpeedButton1Click();
   void RxGIFAnimator1Click();
+  void actFindExecute();
+  // Keys the search box passes on: true when the key was used.
+  bool EditKeyDown(const QKeyEvent& key);
   void FormCreate();  // the window's creation handler: runs once the table is open, does nothing
 
   // For tests: the table the window shows.
   const StreetTable& streets() const { return cdsStreets; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void applyLayoutScale();

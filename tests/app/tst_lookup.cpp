@@ -31,6 +31,12 @@ class TestLookup : public QObject {
   void deletingBackToEmptyRestoresTheList();
   void anotherLetterMakesTheFirstMatchCurrent();
   void clearButton();
+  void findKeyFocusesTheSearchBox_data();
+  void findKeyFocusesTheSearchBox();
+  void escapeClearsTheSearchBox();
+  void escapeInAnEmptyBoxChangesNothing();
+  void keysIntoTheList_data();
+  void keysIntoTheList();
   void stepsUpdateTheHeaderOnly();
   void lastOfANarrowedView();
   void dataChangeEventsInOrder();
@@ -184,6 +190,75 @@ void TestLookup::clearButton() {
   QCOMPARE(table().position(), 1);
   QCOMPARE(labText(), QStringLiteral("1905 года"));
   QCOMPARE(counter(), QStringLiteral("Запись 1 из 1331"));
+}
+
+// Ctrl+F reaches the search box from every focus stop and selects its text,
+// so the next letters replace it.
+void TestLookup::findKeyFocusesTheSearchBox_data() {
+  QTest::addColumn<QString>("from");
+  QTest::newRow("list") << QStringLiteral("DBGrid1");
+  QTest::newRow("search box") << QStringLiteral("Edit");
+  QTest::newRow("name note") << QStringLiteral("s");
+  QTest::newRow("location") << QStringLiteral("DBMemo1");
+  QTest::newRow("directions") << QStringLiteral("DBMemo2");
+}
+
+void TestLookup::findKeyFocusesTheSearchBox() {
+  QFETCH(QString, from);
+  type(QStringLiteral("Ле"));
+  auto* start = form_->findChild<QWidget*>(from);
+  start->setFocus();
+  QCOMPARE(QApplication::focusWidget(), start);
+  QTest::keyClick(start, Qt::Key_F, Qt::ControlModifier);
+  QCOMPARE(QApplication::focusWidget(), edit());
+  QCOMPARE(edit()->selectedText(), QStringLiteral("Ле"));
+  type(QStringLiteral("Са"));
+  QCOMPARE(edit()->text(), QStringLiteral("Са"));
+}
+
+void TestLookup::escapeClearsTheSearchBox() {
+  type(QStringLiteral("Ле"));
+  emit form_.find<TRecordGrid>("DBGrid1")->rowClicked(2);
+  edit()->setFocus();
+  QTest::keyClick(edit(), Qt::Key_Escape);
+  QCOMPARE(edit()->text(), QString());
+  QCOMPARE(QApplication::focusWidget(), edit());
+  QCOMPARE(table().count(), 1331);
+  QCOMPARE(counter(), QStringLiteral("Запись 1 из 1331"));
+  QCOMPARE(labText(), QStringLiteral("1905 года"));
+}
+
+// With nothing to clear, Escape leaves the street that is current.
+void TestLookup::escapeInAnEmptyBoxChangesNothing() {
+  emit form_.find<TRecordGrid>("DBGrid1")->rowClicked(5);
+  edit()->setFocus();
+  QTest::keyClick(edit(), Qt::Key_Escape);
+  QCOMPARE(counter(), QStringLiteral("Запись 6 из 1331"));
+  QCOMPARE(QApplication::focusWidget(), edit());
+}
+
+// Down and Enter take the focus from the search box into the list, on the
+// row that is current there; they do not step.
+void TestLookup::keysIntoTheList_data() {
+  QTest::addColumn<int>("key");
+  QTest::addColumn<int>("modifiers");
+  QTest::newRow("down") << int(Qt::Key_Down) << int(Qt::NoModifier);
+  QTest::newRow("return") << int(Qt::Key_Return) << int(Qt::NoModifier);
+  QTest::newRow("keypad enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+}
+
+void TestLookup::keysIntoTheList() {
+  QFETCH(int, key);
+  QFETCH(int, modifiers);
+  auto* grid = form_.find<TRecordGrid>("DBGrid1");
+  type(QStringLiteral("Ле"));
+  emit grid->rowClicked(2);
+  edit()->setFocus();
+  QTest::keyClick(edit(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+  QCOMPARE(QApplication::focusWidget(), grid);
+  QCOMPARE(grid->currentIndex().row(), 2);
+  QCOMPARE(table().position(), 3);
+  QCOMPARE(edit()->text(), QStringLiteral("Ле"));
 }
 
 void TestLookup::stepsUpdateTheHeaderOnly() {
