@@ -74,7 +74,7 @@ class TNavigatorButton final : public QPushButton {
                  style()->pixelMetric(QStyle::PM_ButtonShiftVertical, &option, this)};
     }
     if (isEnabled()) {
-      fillGlyph(painter, which_, origin, Qt::black);
+      fillGlyph(painter, which_, origin, palette().color(QPalette::Active, QPalette::ButtonText));
     } else {
       // Embossed: a highlight copy one pixel down and right, under the shadow.
       fillGlyph(painter, which_, origin + QPoint(1, 1),

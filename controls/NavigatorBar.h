@@ -15,8 +15,10 @@ enum class TNavigateButton { First, Prior, Next, Last };
 // given and reports which button the user clicked.
 //
 // The buttons share the bar's width equally and fill its height. Each shows a
-// painted glyph (a bar and a triangle, or a triangle alone), black when
-// enabled and embossed grey on white when disabled. Holding prior or next
+// painted glyph (a bar and a triangle, or a triangle alone), in the button
+// text colour when enabled (black by default, light under a dark palette) and
+// embossed in the button shadow colour over the button highlight colour when
+// disabled. Holding prior or next
 // down repeats the click, first after 400 ms and then every 100 ms, for as long
 // as the pointer stays on the pressed button. Neither the bar nor its buttons
 // take the keyboard focus.

@@ -1,7 +1,11 @@
 #include <QAbstractButton>
 #include <QImage>
+#include <QPalette>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <algorithm>
+#include <cmath>
 
 #include "controls/NavigatorBar.h"
 #include "controls/SystemColor.h"
@@ -50,6 +54,28 @@ Ink inkOf(const QImage& image, const QColor& colour) {
   }
   ink.columns = ink.columns.mid(ink.box.left(), ink.box.width());
   return ink;
+}
+
+// The contrast ratio of two colours as the web's accessibility guidelines
+// define it: from 1 (the same) to 21 (black on white); 4.5 is readable text.
+double contrast(const QColor& a, const QColor& b) {
+  auto luminance = [](const QColor& c) {
+    auto linear = [](double v) {
+      return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
+  };
+  const double la = luminance(a), lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The strongest contrast any pixel of `image` has against `face`.
+double strongestContrast(const QImage& image, const QColor& face) {
+  double strongest = 1;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      strongest = std::max(strongest, contrast(image.pixelColor(x, y), face));
+  return strongest;
 }
 
 }  // namespace
@@ -147,6 +173,37 @@ class TestNavigatorBar : public QObject {
     QTest::newRow("prior") << TNavigateButton::Prior << QList<int>{1, 3, 5, 7, 9};
     QTest::newRow("next") << TNavigateButton::Next << QList<int>{9, 7, 5, 3, 1};
     QTest::newRow("last") << TNavigateButton::Last << QList<int>{9, 7, 5, 3, 1, 0, 9, 9};
+  }
+
+  // Under the default palette and a dark one (the colours Qt derives from a
+  // dark button face: light text, darker shadows), an enabled glyph stands
+  // out from its button as readable text does, and a disabled one is told
+  // apart from it by far less contrast.
+  void glyphsUnderAPalette_data() {
+    QTest::addColumn<QPalette>("palette");
+    QTest::newRow("default") << QPalette();
+    QTest::newRow("dark") << QPalette(QColor(53, 53, 53));
+  }
+
+  void glyphsUnderAPalette() {
+    QFETCH(QPalette, palette);
+    TNavigatorBar bar;
+    bar.setPalette(palette);
+    bar.resize(128, 32);
+    bar.setEdges(true, false);  // first and prior disabled, next and last enabled
+    bar.show();
+    const QRect inside = bar.button(TNavigateButton::Next)->rect().adjusted(4, 4, -4, -4);
+    const QImage enabled = bar.button(TNavigateButton::Next)->grab().toImage().copy(inside);
+    const QImage disabled = bar.button(TNavigateButton::Prior)->grab().toImage().copy(inside);
+    const QColor face = enabled.pixelColor(1, enabled.height() / 2);
+
+    const double enabledContrast = strongestContrast(enabled, face);
+    const double disabledContrast = strongestContrast(disabled, face);
+    const QByteArray figures =
+        QByteArray::number(enabledContrast) + " vs " + QByteArray::number(disabledContrast);
+    QVERIFY2(enabledContrast >= 4.5, figures);
+    QVERIFY2(disabledContrast > 1.1, figures);  // still visible
+    QVERIFY2(disabledContrast * 2 <= enabledContrast, figures);
   }
 
   void glyphs() {
