@@ -19,6 +19,9 @@
 #include <QTextBlock>
 #include <QTimer>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 // A control's rectangle in its parent's client coordinates, as the layout gives them.
@@ -69,6 +72,8 @@ class TestFormMain : public QObject {
   void tabStaysInList();
   void focusOrder();
   void onlyTheAnimationHasATooltip();
+  void textsReadableUnderADarkPalette_data();
+  void textsReadableUnderADarkPalette();
   void standardMenusAreRussian_data();
   void standardMenusAreRussian();
   void navigatorRepeats();
@@ -328,6 +333,64 @@ void TestFormMain::onlyTheAnimationHasATooltip() {
       QVERIFY2(control->toolTip().isEmpty(), qPrintable(control->objectName()));
     }
   }
+}
+
+// The contrast ratio of two colours as the web's accessibility guidelines
+// define it: from 1 (the same) to 21 (black on white).
+double contrast(const QColor& a, const QColor& b) {
+  auto luminance = [](const QColor& c) {
+    auto linear = [](double v) {
+      return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
+  };
+  const double la = luminance(a), lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// Under a dark desktop palette (the colours Qt derives from a dark button
+// face) every text of the window stands out from what it is drawn on: the
+// strongest contrast against the control's commonest colour reaches 4.5, or
+// 3 for the big name (large text).
+void TestFormMain::textsReadableUnderADarkPalette_data() {
+  QTest::addColumn<QString>("control");
+  QTest::addColumn<double>("least");
+  QTest::newRow("name") << QStringLiteral("lab") << 3.0;
+  for (const char* name : {"lCount", "StaticText1", "StaticText2", "StaticText3", "StaticText4",
+                           "Edit", "DBGrid1", "DBMemo1", "DBMemo2", "s"})
+    QTest::newRow(name) << QString::fromLatin1(name) << 4.5;
+}
+
+void TestFormMain::textsReadableUnderADarkPalette() {
+  QFETCH(QString, control);
+  QFETCH(double, least);
+  form_->setPalette(QPalette(QColor(53, 53, 53)));
+  int noted = 0;  // a street with a name note, so that every pane shows text
+  while (StreetTable::fieldText(table().recordAt(noted), StreetField::Namedesc).empty())
+    ++noted;
+  // Searching for its whole name makes it the first and current street.
+  form_.find<QLineEdit>("Edit")->setText(QString::fromStdString(
+      StreetTable::fieldText(table().recordAt(noted), StreetField::Descript)));
+  QVERIFY(!StreetTable::fieldText(*table().current(), StreetField::Namedesc).empty());
+  auto* target = form_->findChild<QWidget*>(control);
+  QVERIFY(target);
+  // The text of a pane or the list lies in its viewport, clear of the scroll bars.
+  if (auto* area = qobject_cast<QAbstractScrollArea*>(target))
+    target = area->viewport();
+  const QImage image = target->grab().toImage();
+
+  QHash<QRgb, int> counts;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      ++counts[image.pixel(x, y)];
+  QRgb commonest = 0;
+  for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+    if (it.value() > counts.value(commonest))
+      commonest = it.key();
+  double strongest = 1;
+  for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+    strongest = std::max(strongest, contrast(QColor(it.key()), QColor(commonest)));
+  QVERIFY2(strongest >= least, QByteArray::number(strongest));
 }
 
 // The context menus Qt builds for the search box and the panes speak
