@@ -76,6 +76,11 @@ def _joined(sentences):
     return text
 
 
+def _kind(remark):
+    """What a remark says, by its first two words: "Пересекается с", "Вдоль р."."""
+    return " ".join(remark.split(" ")[:2])
+
+
 def _listed(names):
     """"А, Б и В"."""
     return names[0] if len(names) == 1 else f"{', '.join(names[:-1])} и {names[-1]}"
@@ -112,7 +117,8 @@ class Writer:
         ends, named = self._ends(street, rng)
         for _ in range(remarks):
             extra = self._extra(street, rng, richness, named, ends)
-            if extra and extra not in sentences:
+            # One remark of each kind: never "Пересекается с …" twice.
+            if extra and not any(s.startswith(_kind(extra)) for s in sentences):
                 sentences.append(extra)
         sentences.append(ends)
         return _joined(sentences)
