@@ -18,6 +18,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
+
 class TestLookup : public QObject {
   Q_OBJECT
 
@@ -61,6 +63,11 @@ class TestLookup : public QObject {
   void clickFlame() const {
     QTest::mouseClick(form_.find("RxGIFAnimator1"), Qt::LeftButton, {}, QPoint(15, 30));
   }
+  // Calls `open`, which opens the notice and returns once it is closed, and
+  // hands the notice to `whileOpen` from inside the loop `open` waits in.
+  // False, within seconds, if no notice shows.
+  [[nodiscard]] bool whileNoticeOpen(const std::function<void()>& open,
+                                     const std::function<void(QMessageBox*)>& whileOpen);
 
   // The names that begin with `prefix`, letter case ignored, by Qt's own
   // comparison over the whole table in its order.
@@ -335,48 +342,56 @@ void TestLookup::longPaste() {
   QCOMPARE(table().count(), int(namesBeginningWith(QStringLiteral("Ле")).size()));
 }
 
+bool TestLookup::whileNoticeOpen(const std::function<void()>& open,
+                                 const std::function<void(QMessageBox*)>& whileOpen) {
+  // A timer inside the loop `open` waits in looks for the notice; a notice
+  // still hidden after five seconds is closed, so that `open` returns.
+  bool shown = false;
+  const QDeadlineTimer deadline(5000);
+  QTimer lookForNotice;
+  connect(&lookForNotice, &QTimer::timeout, this, [&] {
+    QMessageBox* notice = nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+      auto* box = qobject_cast<QMessageBox*>(window);
+      if (box && (box->isVisible() || deadline.hasExpired()))
+        notice = box;
+    }
+    if (!notice)
+      return;
+    lookForNotice.stop();
+    if (!notice->isVisible()) {
+      notice->done(QMessageBox::Ok);
+      return;
+    }
+    shown = true;
+    whileOpen(notice);
+  });
+  lookForNotice.start(10);
+  open();
+  return shown;
+}
+
 void TestLookup::notice() {
-  // Looked at while the box is open, then asserted once it has closed. The
-  // handler waits in its own event loop, so a timer inside that loop looks
-  // for the box; a box still hidden after five seconds is closed, so that the
-  // handler returns and the test fails instead of waiting for ever.
-  bool shownInTime = false;
+  // Looked at while the box is open, then asserted once it has closed.
   QString title;
   QMessageBox::Icon icon = QMessageBox::NoIcon;
   QMessageBox::StandardButtons buttons;
   QString text;
   bool owned = true;
   bool windowUsable = false;
-  const QDeadlineTimer deadline(5000);
-  QTimer lookForBox;
-  connect(&lookForBox, &QTimer::timeout, this, [&] {
-    QMessageBox* shown = nullptr;
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-      auto* box = qobject_cast<QMessageBox*>(window);
-      if (box && (box->isVisible() || deadline.hasExpired()))
-        shown = box;
-    }
-    if (!shown)
-      return;
-    lookForBox.stop();
-    if (!shown->isVisible()) {
-      shown->done(QMessageBox::Ok);
-      return;
-    }
-    shownInTime = true;
-    title = shown->windowTitle();
-    icon = shown->icon();
-    buttons = shown->standardButtons();
-    text = shown->text();
-    owned = shown->parentWidget() != nullptr;
+  const auto lookAtIt = [&](QMessageBox* box) {
+    title = box->windowTitle();
+    icon = box->icon();
+    buttons = box->standardButtons();
+    text = box->text();
+    owned = box->parentWidget() != nullptr;
     type(QStringLiteral("Ле"));
     windowUsable =
         !QApplication::activeModalWidget() && form_->isEnabled() && table().count() < 1331;
-    shown->button(QMessageBox::Ok)->click();
-  });
-  lookForBox.start(10);
-  form_->RxGIFAnimator1Click();  // returns when the box is closed
-  QVERIFY2(shownInTime, "no notice showed within five seconds");
+    box->button(QMessageBox::Ok)->click();
+  };
+  QVERIFY2(whileNoticeOpen([this] { form_->RxGIFAnimator1Click(); }, lookAtIt),
+           "no notice showed within five seconds");
   QCOMPARE(title, QStringLiteral("Справочник улиц"));
   QCOMPARE(icon, QMessageBox::Information);
   QCOMPARE(buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
@@ -404,7 +419,7 @@ void TestLookup::flameWhileNoticeIsOpenRaisesIt() {
   });
   bool clicksReturned = false;
   bool noticeInFront = false;
-  QTimer::singleShot(0, this, [&] {
+  const auto clickWhileOpen = [&](QMessageBox*) {
     const auto closeAll = qScopeGuard([&] {
       for (QMessageBox* box : openNotices())
         box->button(QMessageBox::Ok)->click();
@@ -419,23 +434,24 @@ void TestLookup::flameWhileNoticeIsOpenRaisesIt() {
     clicksReturned = true;
     QTRY_VERIFY(QApplication::activeWindow() == opened.first() || openNotices().isEmpty());
     noticeInFront = QApplication::activeWindow() == opened.first();
-  });
-  clickFlame();  // returns when the notice is closed
+  };
+  const bool shown = whileNoticeOpen([this] { clickFlame(); }, clickWhileOpen);
   closer.stop();
+  QVERIFY2(shown, "no notice showed within five seconds");
   QVERIFY(clicksReturned);
   QCOMPARE(mostNoticesOpen, 1);
   QVERIFY(noticeInFront);
   QVERIFY(openNotices().isEmpty());
 
   // Once it is closed, the next click opens a notice again.
-  bool reopened = false;
-  QTimer::singleShot(0, this, [&] {
-    reopened = openNotices().size() == 1;
+  qsizetype noticesOpen = 0;
+  const auto countAndClose = [&](QMessageBox*) {
+    noticesOpen = openNotices().size();
     for (QMessageBox* box : openNotices())
       box->button(QMessageBox::Ok)->click();
-  });
-  clickFlame();
-  QVERIFY(reopened);
+  };
+  QVERIFY(whileNoticeOpen([this] { clickFlame(); }, countAndClose));
+  QCOMPARE(noticesOpen, 1);
 }
 
 QTEST_MAIN(TestLookup)
