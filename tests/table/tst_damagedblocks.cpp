@@ -391,7 +391,7 @@ void TestDamagedBlocks::everyShapingFieldDamaged() {
       refused += result.read ? 0 : 1;
       ++tried;
     }
-    std::copy_n(block_.begin() + field.offset, field.width, damaged.begin() + field.offset);
+    std::copy_n(block_.data() + field.offset, field.width, damaged.data() + field.offset);
   }
   QVERIFY(std::equal(damaged.begin(), damaged.end(), block_.begin()));
   qInfo("%d damaged values tried in %zu fields; %d refused, %d read", tried, map.fields().size(),
