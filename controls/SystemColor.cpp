@@ -1,21 +1,33 @@
 #include "controls/SystemColor.h"
 
-QColor resolveSystemColor(TSystemColor color, const QPalette& palette) {
+namespace {
+
+QPalette::ColorRole roleOf(TSystemColor color) {
   switch (color) {
     case TSystemColor::ButtonFace:
-      return palette.color(QPalette::Button);
+      return QPalette::Button;
     case TSystemColor::ButtonShadow:
-      return palette.color(QPalette::Dark);
+      return QPalette::Dark;
     case TSystemColor::ButtonHighlight:
-      return palette.color(QPalette::Light);
+      return QPalette::Light;
     case TSystemColor::ButtonDarkShadow:
-      return palette.color(QPalette::Shadow);
+      return QPalette::Shadow;
     case TSystemColor::CaptionText:
-      return palette.color(QPalette::HighlightedText);
+      return QPalette::HighlightedText;
     case TSystemColor::WindowText:
-      return palette.color(QPalette::WindowText);
+      return QPalette::WindowText;
   }
-  return palette.color(QPalette::WindowText);
+  return QPalette::WindowText;
+}
+
+}  // namespace
+
+QColor resolveSystemColor(TSystemColor color, const QPalette& palette) {
+  // A system colour is one value for every control: a widget's palette turns
+  // to its Disabled or Inactive group with the widget's state, the system's
+  // colours do not. Like the system's colour table, the value is 8 bits a
+  // channel (a palette's derived shades carry finer fractions).
+  return QColor::fromRgba(palette.color(QPalette::Active, roleOf(color)).rgba());
 }
 
 QColor TColor::resolve(const QPalette& palette) const {

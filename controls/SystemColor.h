@@ -18,7 +18,9 @@ enum class TSystemColor {
   WindowText,        // ordinary text
 };
 
-// This is the one place that maps the named colours onto the palette.
+// This is the one place that maps the named colours onto the palette. They
+// are read from its Active group whatever the palette's current group, so a
+// disabled control or an inactive window paints the same colours.
 QColor resolveSystemColor(TSystemColor color, const QPalette& palette);
 
 // A colour as the layout stores it. Intentionally copyable.

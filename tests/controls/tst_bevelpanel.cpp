@@ -118,6 +118,23 @@ class TestBevelPanel : public QObject {
     const QImage image = panel.grab().toImage();
     QCOMPARE(image.pixelColor(pixel), testPalette().color(role));
   }
+
+  // A disabled panel paints the same edges: its named colours come from the
+  // palette's Active group, not the Disabled one Qt switches it to.
+  void disabledPanelKeepsItsColours() {
+    QPalette palette = testPalette();
+    for (const QPalette::ColorRole role : {QPalette::Button, QPalette::Dark, QPalette::Light})
+      palette.setColor(QPalette::Disabled, role, QColor(1, 2, 3));
+    TBevelPanel panel;
+    panel.setPalette(palette);
+    panel.setBevelOuter(Bevel::pbLowered);
+    panel.resize(20, 10);
+    panel.setEnabled(false);
+    const QImage image = panel.grab().toImage();
+    QCOMPARE(image.pixelColor(5, 0), testPalette().color(QPalette::Dark));
+    QCOMPARE(image.pixelColor(5, 9), testPalette().color(QPalette::Light));
+    QCOMPARE(image.pixelColor(5, 5), testPalette().color(QPalette::Button));
+  }
 };
 
 QTEST_MAIN(TestBevelPanel)

@@ -56,6 +56,24 @@ class TestCaptionBar : public QObject {
     }
   }
 
+  // A disabled bar paints in the palette's Active colours, not the Disabled
+  // ones Qt switches it to.
+  void disabledBarKeepsItsColours() {
+    QPalette palette = paletteWith(QColor(0, 0, 120), QColor(250, 250, 0), QColor(200, 0, 0));
+    for (const QPalette::ColorRole role :
+         {QPalette::Dark, QPalette::HighlightedText, QPalette::WindowText})
+      palette.setColor(QPalette::Disabled, role, QColor(1, 2, 3));
+    TCaptionBar bar;
+    bar.setPalette(palette);
+    bar.setText(QStringLiteral(" Проезд:"));
+    bar.resize(450, 17);
+    bar.setEnabled(false);
+    const QImage image = bar.grab().toImage();
+    QCOMPARE(image.pixelColor(0, 0), QColor(200, 0, 0));
+    QCOMPARE(image.pixelColor(440, 8), QColor(0, 0, 120));
+    QCOMPARE(countPixels(image, QColor(1, 2, 3)), 0);
+  }
+
   void isANamedNonFocusStop() {
     TCaptionBar bar;
     bar.setText(QStringLiteral(" Описание:"));

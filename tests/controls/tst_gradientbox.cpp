@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QImage>
 #include <QPaintEngine>
 #include <QPaintEvent>
@@ -149,6 +150,8 @@ class TestGradientBox : public QObject {
   void boxPaintsItsAreaWithTheFill_data();
   void boxPaintsItsAreaWithTheFill();
   void namedColoursFollowThePalette();
+  void namedColoursIgnoreTheState_data();
+  void namedColoursIgnoreTheState();
   void settersRepaintAtOnce_data();
   void settersRepaintAtOnce();
   void onPaintComesAfterTheFill();
@@ -382,6 +385,47 @@ void TestGradientBox::namedColoursFollowThePalette() {
   image = box.grab().toImage();
   QCOMPARE(image.pixelColor(left), resolveSystemColor(TSystemColor::ButtonHighlight, palette));
   QCOMPARE(image.pixelColor(right), QColor(1, 2, 3));
+}
+
+void TestGradientBox::namedColoursIgnoreTheState_data() {
+  QTest::addColumn<bool>("enabled");
+  QTest::addColumn<bool>("activeWindow");
+  QTest::newRow("disabled box") << false << true;
+  QTest::newRow("inactive window") << true << false;
+}
+
+// Qt switches a widget's palette to its Disabled or Inactive group; the named
+// colours are the system's colours whatever the box's state.
+void TestGradientBox::namedColoursIgnoreTheState() {
+  QFETCH(bool, enabled);
+  QFETCH(bool, activeWindow);
+  QPalette palette = QApplication::palette();
+  for (const QPalette::ColorGroup group : {QPalette::Disabled, QPalette::Inactive}) {
+    palette.setColor(group, QPalette::Dark, QColor(1, 2, 3));
+    palette.setColor(group, QPalette::Button, QColor(4, 5, 6));
+  }
+  QWidget window;
+  window.setPalette(palette);
+  window.resize(105, 105);
+  TGradientBox box(&window);  // button shadow to button face, left to right
+  box.setEnabled(enabled);
+  QWidget other;
+  for (QWidget* shown : {&window, &other}) {
+    shown->show();
+    QVERIFY(QTest::qWaitForWindowExposed(shown));
+  }
+  QWidget* active = activeWindow ? &window : &other;
+  active->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(active));
+  QCOMPARE(box.isActiveWindow(), activeWindow);
+
+  // The default shades hold finer fractions than a pixel's 8 bits a channel.
+  const auto activeColor = [&](QPalette::ColorRole role) {
+    return QColor(palette.color(QPalette::Active, role).rgb());
+  };
+  const QImage image = box.grab().toImage();
+  QCOMPARE(image.pixelColor(0, 50), activeColor(QPalette::Dark));
+  QCOMPARE(image.pixelColor(104, 50), activeColor(QPalette::Button));
 }
 
 void TestGradientBox::settersRepaintAtOnce_data() {
