@@ -5,6 +5,12 @@
 #include <cstdint>
 #include <span>
 
+// Call before the application object exists. Qt scales the window only by a
+// whole factor of the desktop's density (1 up to 168 pixels per inch, 2 at
+// 192) and leaves the rest of the density to the layout's own rule, so every
+// line stays a whole number of device pixels.
+void setUpScreenScaling();
+
 // The application object: reports an exception that escapes an event handler
 // in an error box, and the program goes on with the window as it was.
 class TApplication final : public QApplication {

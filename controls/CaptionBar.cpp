@@ -2,6 +2,7 @@
 
 #include <QPainter>
 
+#include "controls/Edge.h"
 #include "controls/SystemColor.h"
 
 TCaptionBar::TCaptionBar(QWidget* parent) : QLabel(parent) {
@@ -15,8 +16,8 @@ void TCaptionBar::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   const QPalette& pal = palette();
   painter.fillRect(rect(), resolveSystemColor(TSystemColor::ButtonShadow, pal));
-  painter.setPen(resolveSystemColor(TSystemColor::WindowText, pal));
-  painter.drawRect(rect().adjusted(0, 0, -1, -1));
+  const QColor border = resolveSystemColor(TSystemColor::WindowText, pal);
+  drawEdge(painter, rect(), border, border);
   painter.setPen(resolveSystemColor(TSystemColor::CaptionText, pal));
   painter.drawText(contentsRect(), int(alignment()) | Qt::TextSingleLine, text());
 }

@@ -2,6 +2,8 @@
 // first display, the keyboard, and start-up with an unreadable block.
 
 #include "ShownForm.h"
+#include "controls/BevelPanel.h"
+#include "controls/CaptionBar.h"
 #include "controls/NavigatorBar.h"
 #include "controls/RecordGrid.h"
 #include "table/TablePacket.h"
@@ -18,6 +20,9 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTimer>
+#include <QtMath>
+
+#include <map>
 
 #include <algorithm>
 #include <cmath>
@@ -44,6 +49,25 @@ int scaled(int value, int height) {
   return (value * height * 2 + 13) / (2 * 13);
 }
 
+// The density the desktop asks for: Qt's scale factor times the density it
+// leaves for the program.
+int platformDensity(const QWidget* form) {
+  return qRound(form->screen()->logicalDotsPerInchY() * form->devicePixelRatioF());
+}
+
+// The run of pixels of one colour that passes through `inside` across a line
+// (`along` is the line's own direction): its length in pixels.
+int lineWidth(const QImage& image, QPoint inside, Qt::Orientation along) {
+  const QPoint step = along == Qt::Horizontal ? QPoint(0, 1) : QPoint(1, 0);
+  const QRgb color = image.pixel(inside);
+  int width = 1;
+  for (const QPoint direction : {step, -step}) {
+    for (QPoint p = inside + direction; image.valid(p) && image.pixel(p) == color; p += direction)
+      ++width;
+  }
+  return width;
+}
+
 int rowOfStreet(const StreetTable& table, int street) {
   for (int row = 0; row < table.count(); ++row) {
     if (table.recordAt(row).street == street)
@@ -57,6 +81,10 @@ int rowOfStreet(const StreetTable& table, int street) {
 class TestFormMain : public QObject {
   Q_OBJECT
 
+ public:
+  // QTest calls this before it creates the application object, as main() does.
+  static void initMain() { setUpScreenScaling(); }
+
  private slots:
   void initTestCase() { setUpApplication(); }
   void init() { QVERIFY(form_.show()); }
@@ -65,6 +93,8 @@ class TestFormMain : public QObject {
   void controls_data();
   void controls();
   void window();
+  void deviceSize();
+  void linesAreWholeDevicePixels();
   void firstDisplay();
   void panesOfParticularStreets();
   void listKeys_data();
@@ -157,13 +187,16 @@ void TestFormMain::controls() {
   if (height == 13) {
     QCOMPARE(clientGeometry(control), expected);
   } else {
-    // Aligned controls are glued again after scaling; an edge may move by the rounding.
+    // Aligned controls are glued again after scaling; an edge may move by the
+    // rounding, and by what the panels' 2-pixel insets (borders and bevels,
+    // which stay whole pixels) would have grown.
+    const int tolerance = 1 + scaled(2, height) - 2;
     const QRect actual = clientGeometry(control);
     for (const auto& [a, e] : {std::pair{actual.left(), expected.left()},
                                {actual.top(), expected.top()},
                                {actual.right(), expected.right()},
                                {actual.bottom(), expected.bottom()}}) {
-      QVERIFY2(qAbs(a - e) <= 1, qPrintable(QStringLiteral("%1 %2").arg(a).arg(e)));
+      QVERIFY2(qAbs(a - e) <= tolerance, qPrintable(QStringLiteral("%1 %2").arg(a).arg(e)));
     }
   }
   QCOMPARE(control->property("align").toString(), align);
@@ -196,6 +229,73 @@ void TestFormMain::window() {
   QCOMPARE(labFont.pixelSize(), atDensity(27));
   QVERIFY(labFont.bold());
   QCOMPARE(form_.find<QLabel>("lCount")->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+}
+
+// What the desktop shows, in its own pixels: Qt scales by whole factors only
+// and the layout's density rule does the rest.
+void TestFormMain::deviceSize() {
+  const std::map<int, QSize> clientArea = {
+      {96, {635, 369}}, {120, {782, 454}}, {144, {977, 568}}, {192, {1270, 738}}};
+  const int desktopDensity = platformDensity(form_.get());
+  const auto expected = clientArea.find(desktopDensity);
+  QVERIFY2(expected != clientArea.end(), qPrintable(QString::number(desktopDensity)));
+  QCOMPARE(form_->size() * form_->devicePixelRatioF(), expected->second);
+  QCOMPARE(form_->grab().toImage().size(), expected->second);
+}
+
+// Every one-pixel line of the layout is one pixel wide on the desktop (two at
+// 192 pixels per inch, where Qt doubles everything): bevels, borders and the
+// list's grid lines, wherever they fall.
+void TestFormMain::linesAreWholeDevicePixels() {
+  const int linePixels = platformDensity(form_.get()) / 96;
+  const qreal ratio = form_->devicePixelRatioF();
+  const QImage image = form_->grab().toImage();
+  // A line one layout pixel wide, and one of its pixels.
+  struct Line {
+    QString name;
+    QPoint inside;  // in the window's layout pixels
+    Qt::Orientation along;
+  };
+  std::vector<Line> lines;
+  // The top and left lines `inset` pixels inside `area` of `control`, taken at their middle.
+  const auto addEdges = [&](const QWidget* control, const QRect& area, int inset) {
+    const QPoint origin = control->mapTo(form_.get(), area.topLeft());
+    const QString name = control->objectName();
+    lines.push_back(
+        {name + QStringLiteral(" top"), origin + QPoint(area.width() / 2, inset), Qt::Horizontal});
+    lines.push_back(
+        {name + QStringLiteral(" left"), origin + QPoint(inset, area.height() / 2), Qt::Vertical});
+  };
+  for (const auto* panel : form_->findChildren<TBevelPanel*>()) {
+    if (panel->bevelOuter() == TBevelPanel::pbLowered)
+      addEdges(panel, panel->contentsRect(), 0);
+  }
+  const auto* header = form_.find("Panel1");
+  addEdges(header, header->rect(), 0);
+  addEdges(header, header->rect(), 1);
+  for (const auto* caption : form_->findChildren<TCaptionBar*>()) {
+    addEdges(caption, caption->rect(), 0);
+    lines.push_back(
+        {caption->objectName() + QStringLiteral(" bottom"),
+         caption->mapTo(form_.get(), QPoint(caption->width() / 2, caption->height() - 1)),
+         Qt::Horizontal});
+  }
+  const auto* grid = form_.find<TRecordGrid>("DBGrid1");
+  for (int row = 0; row < 3; ++row) {
+    const QRect cell = grid->visualRect(grid->model()->index(row, 0));
+    lines.push_back({QStringLiteral("grid line below row %1").arg(row),
+                     grid->viewport()->mapTo(
+                         form_.get(), QPoint(grid->viewport()->width() / 2, cell.bottom() + 1)),
+                     Qt::Horizontal});
+  }
+  for (const Line& line : lines) {
+    // The device pixel under the middle of the layout pixel.
+    const QPoint device(qFloor((line.inside.x() + 0.5) * ratio),
+                        qFloor((line.inside.y() + 0.5) * ratio));
+    const int width = lineWidth(image, device, line.along);
+    QVERIFY2(width == linePixels,
+             qPrintable(QStringLiteral("%1: %2 pixels").arg(line.name).arg(width)));
+  }
 }
 
 void TestFormMain::firstDisplay() {
