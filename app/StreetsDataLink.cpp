@@ -46,10 +46,12 @@ void TStreetsDataLink::bindGrid(TRecordGrid* grid, StreetField field) {
   grid_ = grid;
   model_ = new TStreetListModel(table_, field, this);
   grid->setModel(model_);
-  connect(grid, &TRecordGrid::rowClicked, this, [this](int row) {
+  const auto goTo = [this](int row) {
     if (row >= 0 && row < table_.count())
       table_.goTo(row);
-  });
+  };
+  connect(grid, &TRecordGrid::rowClicked, this, goTo);
+  connect(grid, &TRecordGrid::rowChosen, this, goTo);
   connect(grid, &TRecordGrid::stepRequested, this, [this](TGridStep step) {
     switch (step) {
       case TGridStep::Prior:

@@ -20,9 +20,10 @@ class TRecordGrid;
 //
 // The table is the only state: the list's current row and selection, the
 // navigator's buttons and the panes' texts are written from it, never read
-// back. The user's requests (list keys, clicks, navigator buttons) go to the
-// table's cursor operations. After every change of the table the link first
-// brings every bound control up to date, then raises dataChange() once.
+// back. The user's requests (list keys, clicks, the list's scroll bar, the
+// navigator's buttons) go to the table's cursor operations. After every change
+// of the table the link first brings every bound control up to date, then
+// raises dataChange() once.
 class TStreetsDataLink final : public QObject {
   Q_OBJECT
   Q_DISABLE_COPY_MOVE(TStreetsDataLink)

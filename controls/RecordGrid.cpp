@@ -6,8 +6,10 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -41,7 +43,9 @@ std::optional<TGridStep> stepForKey(int key) {
 
 }  // namespace
 
-TRecordGrid::TRecordGrid(QWidget* parent) : QTableView(parent) {
+// The record bar exists before the settings below lay the view out.
+TRecordGrid::TRecordGrid(QWidget* parent)
+    : QTableView(parent), recordBar_(new QScrollBar(Qt::Vertical, this)) {
   horizontalHeader()->hide();
   verticalHeader()->hide();
   horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -64,6 +68,18 @@ TRecordGrid::TRecordGrid(QWidget* parent) : QTableView(parent) {
   setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
   applyFontMetrics();
   keepHighlightWhenInactive();
+
+  // The record bar takes the place of the view's own vertical bar, which goes
+  // on scrolling the rows out of sight and decides when a bar is needed.
+  addScrollBarWidget(recordBar_, Qt::AlignBottom);
+  verticalScrollBar()->hide();
+  recordBar_->installEventFilter(this);
+  connect(recordBar_, &QAbstractSlider::actionTriggered, this, &TRecordGrid::recordBarAction);
+  // Changes of the value that are no action ("scroll here" in its menu).
+  connect(recordBar_, &QAbstractSlider::valueChanged, this, [this](int row) {
+    emit rowChosen(row);
+    showCurrentRowOnRecordBar();
+  });
 }
 
 void TRecordGrid::setModel(QAbstractItemModel* model) {
@@ -71,6 +87,11 @@ void TRecordGrid::setModel(QAbstractItemModel* model) {
   if (model) {
     connect(model, &QAbstractItemModel::columnsInserted, this, &TRecordGrid::hideOtherColumns);
     connect(model, &QAbstractItemModel::modelReset, this, &TRecordGrid::hideOtherColumns);
+    // The view lays itself out later; the record bar's range follows at once.
+    connect(model, &QAbstractItemModel::rowsInserted, this,
+            &TRecordGrid::showCurrentRowOnRecordBar);
+    connect(model, &QAbstractItemModel::rowsRemoved, this, &TRecordGrid::showCurrentRowOnRecordBar);
+    connect(model, &QAbstractItemModel::modelReset, this, &TRecordGrid::showCurrentRowOnRecordBar);
   }
   hideOtherColumns();
 }
@@ -100,6 +121,14 @@ bool TRecordGrid::event(QEvent* event) {
     }
   }
   return QTableView::event(event);
+}
+
+bool TRecordGrid::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == recordBar_ && event->type() == QEvent::Wheel) {
+    wheelEvent(static_cast<QWheelEvent*>(event));
+    return true;
+  }
+  return QTableView::eventFilter(watched, event);
 }
 
 void TRecordGrid::changeEvent(QEvent* event) {
@@ -179,6 +208,56 @@ QModelIndex TRecordGrid::moveCursor(CursorAction, Qt::KeyboardModifiers) {
 QItemSelectionModel::SelectionFlags TRecordGrid::selectionCommand(const QModelIndex&,
                                                                   const QEvent*) const {
   return QItemSelectionModel::NoUpdate;
+}
+
+void TRecordGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+  QTableView::currentChanged(current, previous);
+  showCurrentRowOnRecordBar();
+}
+
+void TRecordGrid::updateGeometries() {
+  QTableView::updateGeometries();
+  showCurrentRowOnRecordBar();
+}
+
+// The bar has already moved its thumb for the action; the request goes to the
+// owner, and the thumb goes back to the current row, wherever the owner put it.
+void TRecordGrid::recordBarAction(int action) {
+  switch (action) {
+    case QAbstractSlider::SliderSingleStepSub:
+      emit stepRequested(TGridStep::Prior);
+      break;
+    case QAbstractSlider::SliderSingleStepAdd:
+      emit stepRequested(TGridStep::Next);
+      break;
+    case QAbstractSlider::SliderPageStepSub:
+      emit stepRequested(TGridStep::PageUp);
+      break;
+    case QAbstractSlider::SliderPageStepAdd:
+      emit stepRequested(TGridStep::PageDown);
+      break;
+    case QAbstractSlider::SliderToMinimum:
+      emit stepRequested(TGridStep::First);
+      break;
+    case QAbstractSlider::SliderToMaximum:
+      emit stepRequested(TGridStep::Last);
+      break;
+    case QAbstractSlider::SliderMove:
+      emit rowChosen(recordBar_->sliderPosition());
+      break;
+    default:
+      break;
+  }
+  showCurrentRowOnRecordBar();
+}
+
+void TRecordGrid::showCurrentRowOnRecordBar() {
+  const QSignalBlocker noRequests(recordBar_);
+  const int rows = model() ? model()->rowCount() : 0;
+  recordBar_->setRange(0, std::max(0, rows - 1));
+  recordBar_->setPageStep(std::max(1, pageRows()));
+  const QModelIndex current = currentIndex();
+  recordBar_->setValue(current.isValid() ? current.row() : 0);
 }
 
 void TRecordGrid::applyFontMetrics() {

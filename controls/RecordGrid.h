@@ -5,6 +5,7 @@
 class QEvent;
 class QKeyEvent;
 class QMouseEvent;
+class QScrollBar;
 class QWheelEvent;
 
 // The steps a user can ask of a record list from the keyboard or the wheel.
@@ -20,6 +21,16 @@ enum class TGridStep { Prior, Next, PageUp, PageDown, First, Last };
 //   Page Up / Page Down                     -> stepRequested(PageUp / PageDown)
 //   Home, Ctrl+Home / End, Ctrl+End         -> stepRequested(First / Last)
 //   a left click on a row                   -> rowClicked(row)
+// The vertical scroll bar the user sees is the record bar: it shows the
+// current row's place among all rows and asks for cursor moves as well:
+//   its arrows                              -> stepRequested(Prior / Next)
+//   a click in the trough                   -> stepRequested(PageUp / PageDown)
+//   its menu's top and bottom               -> stepRequested(First / Last)
+//   dragging the thumb, or "scroll here"    -> rowChosen(row at the thumb)
+//   the wheel over it                       -> as the wheel over the rows
+// The view itself scrolls vertically only through showRow(), with its own
+// vertical scroll bar, which stays hidden. The sideways scroll bar scrolls
+// the view as in any table view.
 // Tab and Shift+Tab never take the focus out of the grid. Typing does not
 // search. Other keys behave as in any table view, minus cursor moves.
 //
@@ -47,13 +58,20 @@ class TRecordGrid final : public QTableView {
   // Typing does not search the list.
   void keyboardSearch(const QString& search) override;
 
+  // The vertical scroll bar shown: range 0 to the last row, page step
+  // pageRows(), value the current row (0 without one).
+  QScrollBar* recordBar() const { return recordBar_; }
+
  signals:
   void stepRequested(TGridStep step);
   // The user clicked the row with the left button.
   void rowClicked(int row);
+  // The user put the record bar's thumb at the place of `row`.
+  void rowChosen(int row);
 
  protected:
   bool event(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void changeEvent(QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
@@ -64,12 +82,17 @@ class TRecordGrid final : public QTableView {
   QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
   QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
                                                        const QEvent* event) const override;
+  void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+  void updateGeometries() override;
 
  private:
   void applyFontMetrics();
   void hideOtherColumns();
   void keepHighlightWhenInactive();
+  void recordBarAction(int action);
+  void showCurrentRowOnRecordBar();
 
   // Wheel rotation not yet turned into a step, in eighths of a degree.
   int pendingWheelDelta_ = 0;
+  QScrollBar* recordBar_;
 };

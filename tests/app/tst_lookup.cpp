@@ -14,7 +14,10 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QScopeGuard>
+#include <QScrollBar>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTest>
 #include <QTimer>
 
@@ -41,6 +44,8 @@ class TestLookup : public QObject {
   void keysIntoTheList();
   void stepsUpdateTheHeaderOnly();
   void lastOfANarrowedView();
+  void scrollBarMovesTheStreet_data();
+  void scrollBarMovesTheStreet();
   void dataChangeEventsInOrder();
   void longPaste();
   void notice();
@@ -293,6 +298,74 @@ void TestLookup::lastOfANarrowedView() {
                     Qt::LeftButton);
   QCOMPARE(counter(), QStringLiteral("Запись %1 из %1").arg(narrowed));
   QCOMPARE(labText(), namesBeginningWith(QStringLiteral("М")).last());
+}
+
+void TestLookup::scrollBarMovesTheStreet_data() {
+  QTest::addColumn<int>("startRow");
+  QTest::addColumn<QString>("input");
+  QTest::addColumn<int>("expectedRow");  // -1: start + one page, -2: the row at the thumb
+  QTest::newRow("down arrow") << 0 << QStringLiteral("down arrow") << 1;
+  QTest::newRow("up arrow") << 40 << QStringLiteral("up arrow") << 39;
+  QTest::newRow("up arrow at the first") << 0 << QStringLiteral("up arrow") << 0;
+  QTest::newRow("trough below the thumb") << 0 << QStringLiteral("trough below") << -1;
+  QTest::newRow("thumb dragged down") << 0 << QStringLiteral("drag") << -2;
+}
+
+// The list's scroll bar moves the table's cursor: the header and the panes
+// follow, and the current row stays in sight.
+void TestLookup::scrollBarMovesTheStreet() {
+  QFETCH(int, startRow);
+  QFETCH(QString, input);
+  QFETCH(int, expectedRow);
+  auto* grid = form_.find<TRecordGrid>("DBGrid1");
+  QScrollBar* bar = grid->recordBar();
+  emit grid->rowClicked(startRow);
+
+  QStyleOptionSlider option;
+  option.initFrom(bar);
+  option.orientation = Qt::Vertical;
+  option.minimum = bar->minimum();
+  option.maximum = bar->maximum();
+  option.sliderPosition = bar->sliderPosition();
+  option.sliderValue = bar->value();
+  option.singleStep = bar->singleStep();
+  option.pageStep = bar->pageStep();
+  const auto placeOf = [&](QStyle::SubControl control) {
+    return bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, control, bar).center();
+  };
+  if (input == QLatin1String("drag")) {
+    const QPoint from = placeOf(QStyle::SC_ScrollBarSlider);
+    const QPoint to = from + QPoint(0, bar->height() / 2);
+    QTest::mousePress(bar, Qt::LeftButton, {}, from);
+    QMouseEvent drag(QEvent::MouseMove, to, bar->mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(bar, &drag);
+    QTest::mouseRelease(bar, Qt::LeftButton, {}, to);
+  } else {
+    const QStyle::SubControl control =
+        input == QLatin1String("down arrow") ? QStyle::SC_ScrollBarAddLine
+        : input == QLatin1String("up arrow") ? QStyle::SC_ScrollBarSubLine
+                                             : QStyle::SC_ScrollBarAddPage;
+    QTest::mouseClick(bar, Qt::LeftButton, {}, placeOf(control));
+  }
+  if (expectedRow == -1)
+    expectedRow = startRow + grid->pageRows();
+  if (expectedRow == -2) {
+    // Half the bar's length down from the first row: near the middle of the list.
+    QVERIFY2(table().position() > 400 && table().position() < 900,
+             qPrintable(QString::number(table().position())));
+    expectedRow = table().position() - 1;
+  }
+
+  QCOMPARE(table().position(), expectedRow + 1);
+  QCOMPARE(labText(), QString::fromStdString(StreetTable::fieldText(table().recordAt(expectedRow),
+                                                                    StreetField::Descript)));
+  QCOMPARE(counter(), QStringLiteral("Запись %1 из 1331").arg(expectedRow + 1));
+  QCOMPARE(grid->currentIndex().row(), expectedRow);
+  QCOMPARE(bar->value(), expectedRow);
+  QCOMPARE(bar->maximum(), 1330);
+  const QRect row = grid->visualRect(grid->currentIndex());
+  QVERIFY(row.top() >= 0 && row.bottom() < grid->viewport()->height());
 }
 
 void TestLookup::dataChangeEventsInOrder() {

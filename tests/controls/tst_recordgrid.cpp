@@ -4,6 +4,8 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStandardItemModel>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -60,6 +62,34 @@ struct GridWindow {
     return rows;
   }
 };
+
+// Where the style puts `control` of `bar`, in the bar's coordinates.
+QRect subControlRect(const QScrollBar* bar, QStyle::SubControl control) {
+  QStyleOptionSlider option;
+  option.initFrom(bar);
+  option.subControls = QStyle::SC_All;
+  option.orientation = bar->orientation();
+  if (bar->orientation() == Qt::Horizontal)
+    option.state |= QStyle::State_Horizontal;
+  option.minimum = bar->minimum();
+  option.maximum = bar->maximum();
+  option.sliderPosition = bar->sliderPosition();
+  option.sliderValue = bar->value();
+  option.singleStep = bar->singleStep();
+  option.pageStep = bar->pageStep();
+  return bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, control, bar);
+}
+
+// Drags the thumb of `bar` by `distance` pixels along the bar.
+void dragThumb(QScrollBar* bar, int distance) {
+  const QPoint from = subControlRect(bar, QStyle::SC_ScrollBarSlider).center();
+  const QPoint to = from + QPoint(0, distance);
+  QTest::mousePress(bar, Qt::LeftButton, {}, from);
+  QMouseEvent drag(QEvent::MouseMove, to, bar->mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
+                   Qt::NoModifier);
+  QApplication::sendEvent(bar, &drag);
+  QTest::mouseRelease(bar, Qt::LeftButton, {}, to);
+}
 
 QList<TGridStep> stepsOf(const QSignalSpy& spy) {
   QList<TGridStep> steps;
@@ -214,6 +244,125 @@ class TestRecordGrid : public QObject {
     }
     QCOMPARE(stepsOf(stepped), steps);
     QCOMPARE(fixture.grid->verticalScrollBar()->value(), 0);
+    QCOMPARE(fixture.grid->currentIndex().row(), kCurrentRow);
+  }
+
+  // The bar shown beside the rows is the record bar, where the view's own
+  // vertical bar would be; its thumb stands for the current row.
+  void recordBarShowsTheCurrentRow() {
+    GridWindow fixture;
+    TRecordGrid* grid = fixture.grid;
+    QScrollBar* bar = grid->recordBar();
+    QVERIFY(bar->isVisible());
+    QVERIFY(!grid->verticalScrollBar()->isVisible());
+    const QRect viewport = grid->viewport()->geometry();
+    const QRect place(bar->mapTo(grid, QPoint(0, 0)), bar->size());
+    QCOMPARE(place.left(), viewport.right() + 1);
+    QCOMPARE(place.top(), viewport.top());
+    QCOMPARE(place.height(), viewport.height());
+
+    QCOMPARE(bar->minimum(), 0);
+    QCOMPARE(bar->maximum(), kRows - 1);
+    QCOMPARE(bar->pageStep(), grid->pageRows());
+    QCOMPARE(bar->value(), kCurrentRow);
+    fixture.setCurrentRow(kRows - 1);
+    QCOMPARE(bar->value(), kRows - 1);
+    fixture.model.removeRows(10, kRows - 10);
+    QCOMPARE(bar->maximum(), 9);
+    grid->selectionModel()->clear();
+    QCOMPARE(bar->value(), 0);
+  }
+
+  // What the user does with the record bar becomes a request; the bar's thumb
+  // stays with the current row, which only the owner moves.
+  void recordBarAsksForSteps_data() {
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QList<TGridStep>>("steps");
+    using Steps = QList<TGridStep>;
+    QTest::newRow("down arrow") << QStringLiteral("down arrow") << Steps{TGridStep::Next};
+    QTest::newRow("up arrow") << QStringLiteral("up arrow") << Steps{TGridStep::Prior};
+    QTest::newRow("trough below the thumb")
+        << QStringLiteral("trough below") << Steps{TGridStep::PageDown};
+    QTest::newRow("trough above the thumb")
+        << QStringLiteral("trough above") << Steps{TGridStep::PageUp};
+    QTest::newRow("menu: top") << QStringLiteral("top") << Steps{TGridStep::First};
+    QTest::newRow("menu: bottom") << QStringLiteral("bottom") << Steps{TGridStep::Last};
+    QTest::newRow("wheel notch down") << QStringLiteral("wheel") << Steps{TGridStep::Next};
+  }
+
+  void recordBarAsksForSteps() {
+    QFETCH(QString, input);
+    QFETCH(QList<TGridStep>, steps);
+    GridWindow fixture;
+    QScrollBar* bar = fixture.grid->recordBar();
+    fixture.setCurrentRow(20);  // the thumb in the middle, trough on both sides
+    QSignalSpy stepped(fixture.grid, &TRecordGrid::stepRequested);
+    QSignalSpy chosen(fixture.grid, &TRecordGrid::rowChosen);
+
+    const auto click = [bar](QStyle::SubControl control) {
+      QTest::mouseClick(bar, Qt::LeftButton, {}, subControlRect(bar, control).center());
+    };
+    if (input == QLatin1String("down arrow")) {
+      click(QStyle::SC_ScrollBarAddLine);
+    } else if (input == QLatin1String("up arrow")) {
+      click(QStyle::SC_ScrollBarSubLine);
+    } else if (input == QLatin1String("trough below")) {
+      click(QStyle::SC_ScrollBarAddPage);
+    } else if (input == QLatin1String("trough above")) {
+      click(QStyle::SC_ScrollBarSubPage);
+    } else if (input == QLatin1String("top")) {
+      bar->triggerAction(QAbstractSlider::SliderToMinimum);
+    } else if (input == QLatin1String("bottom")) {
+      bar->triggerAction(QAbstractSlider::SliderToMaximum);
+    } else {
+      const QPointF pos = bar->rect().center();
+      QWheelEvent event(pos, bar->mapToGlobal(pos), {}, {0, -120}, Qt::NoButton, Qt::NoModifier,
+                        Qt::NoScrollPhase, false);
+      QApplication::sendEvent(bar, &event);
+    }
+    QCOMPARE(stepsOf(stepped), steps);
+    QCOMPARE(chosen.size(), 0);
+    QCOMPARE(bar->value(), 20);
+    QCOMPARE(bar->sliderPosition(), 20);
+    QCOMPARE(fixture.grid->currentIndex().row(), 20);
+  }
+
+  // Dragging the thumb asks for the row at its place, every time it moves;
+  // with an owner that follows, the row becomes current and visible.
+  void draggingTheThumbChoosesARow() {
+    GridWindow fixture;
+    TRecordGrid* grid = fixture.grid;
+    QScrollBar* bar = grid->recordBar();
+    QSignalSpy chosen(grid, &TRecordGrid::rowChosen);
+    dragThumb(bar, 60);
+    QCOMPARE(chosen.size(), 1);
+    const int row = chosen.first().first().toInt();
+    QVERIFY2(row > kCurrentRow + 5 && row < kRows, qPrintable(QString::number(row)));
+    QCOMPARE(bar->value(), kCurrentRow);  // no owner moved the cursor
+
+    connect(grid, &TRecordGrid::rowChosen, grid, [&fixture](int chosenRow) {
+      fixture.setCurrentRow(chosenRow);
+      fixture.grid->showRow(chosenRow);
+    });
+    dragThumb(bar, 60);
+    QCOMPARE(chosen.size(), 2);
+    const int current = chosen.last().first().toInt();
+    QCOMPARE(grid->currentIndex().row(), current);
+    QCOMPARE(bar->value(), current);
+    const QRect rect = grid->visualRect(fixture.model.index(current, 0));
+    QVERIFY(rect.top() >= 0 && rect.bottom() < grid->viewport()->height());
+  }
+
+  void sidewaysBarOnlyScrolls() {
+    GridWindow fixture;
+    QScrollBar* bar = fixture.grid->horizontalScrollBar();
+    QSignalSpy stepped(fixture.grid, &TRecordGrid::stepRequested);
+    QSignalSpy chosen(fixture.grid, &TRecordGrid::rowChosen);
+    QTest::mouseClick(bar, Qt::LeftButton, {},
+                      subControlRect(bar, QStyle::SC_ScrollBarAddPage).center());
+    QVERIFY(bar->value() > 0);
+    QCOMPARE(stepped.size(), 0);
+    QCOMPARE(chosen.size(), 0);
     QCOMPARE(fixture.grid->currentIndex().row(), kCurrentRow);
   }
 
