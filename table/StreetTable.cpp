@@ -220,6 +220,11 @@ std::string StreetTable::fieldText(StreetField field) const {
   return record ? fieldText(*record, field) : std::string();
 }
 
+const StreetRecord& StreetTable::recordInNameOrder(int i) const {
+  assert(i >= 0 && i < recordCount());
+  return packet_.records[order_[static_cast<std::size_t>(i)]];
+}
+
 std::string StreetTable::fieldText(std::string_view columnName) const {
   const auto field = streetFieldByName(columnName);
   if (!field)

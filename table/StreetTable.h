@@ -103,6 +103,12 @@ class StreetTable {
   // REQUIRES: 0 <= row < count().
   const StreetRecord& recordAt(int row) const;
 
+  // Every record in name order, whatever the filter: record i is row i of
+  // the view while the filter is off.
+  int recordCount() const { return static_cast<int>(order_.size()); }
+  // REQUIRES: 0 <= i < recordCount().
+  const StreetRecord& recordInNameOrder(int i) const;
+
   // A field of the current record as UTF-8 text: empty when the field is
   // null or the view is empty.
   std::string fieldText(StreetField field) const;

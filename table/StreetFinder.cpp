@@ -1,0 +1,275 @@
+#include "table/StreetFinder.h"
+
+#include "table/FindText.h"
+
+#include <algorithm>
+#include <cassert>
+#include <utility>
+
+namespace {
+
+// A text ends with the byte naming its field; folded text holds no control bytes.
+char endOf(std::size_t field) {
+  return static_cast<char>(field + 1);
+}
+
+std::string_view textOf(const StreetRecord& record, std::size_t field) {
+  const std::optional<std::string_view>* texts[kFindFieldCount] = {
+      &record.descript, &record.geocont, &record.geoplace, &record.namedesc};
+  return texts[field]->value_or("");
+}
+
+bool chosen(FindFields fields, FindField field) {
+  return (fields & findFieldBit(field)) != 0;
+}
+
+bool chosen(FindFields fields, std::size_t field) {
+  return chosen(fields, static_cast<FindField>(field));
+}
+
+bool names(VehicleSet vehicles, std::size_t vehicle) {
+  return (vehicles & vehicleBit(static_cast<Vehicle>(vehicle))) != 0;
+}
+
+constexpr std::size_t kDirections = static_cast<std::size_t>(FindField::Directions);
+
+template <typename T>
+std::size_t capacityBytes(const std::vector<T>& v) {
+  return v.capacity() * sizeof(T);
+}
+
+}  // namespace
+
+StreetFinder::StreetFinder(const StreetTable& table) : table_(table) {}
+
+void StreetFinder::foldOnce() const {
+  if (folded_)
+    return;
+  const int rows = table_.recordCount();
+  std::size_t total = 0;
+  for (int row = 0; row < rows; ++row) {
+    for (std::size_t field = 0; field < kFindFieldCount; ++field)
+      total += textOf(table_.recordInNameOrder(row), field).size() + 1;
+  }
+  texts_.reserve(total);
+  starts_.reserve(static_cast<std::size_t>(rows) + 1);
+  std::vector<RouteMention> kept;
+  for (int row = 0; row < rows; ++row) {
+    const StreetRecord& record = table_.recordInNameOrder(row);
+    starts_.push_back(static_cast<std::uint32_t>(texts_.size()));
+    for (std::size_t field = 0; field < kFindFieldCount; ++field) {
+      const std::size_t begin = texts_.size();
+      for (const char c : textOf(record, field))
+        texts_ += find_text::fold(c);
+      if (field == kDirections) {
+        // One entry per vehicle and number is enough to find the street.
+        const std::string_view directions = std::string_view(texts_).substr(begin);
+        kept.clear();
+        for (const RouteMention& mention : readRouteMentions(directions)) {
+          const auto number = directions.substr(mention.numberAt, mention.numberLength);
+          const bool seen = std::any_of(kept.begin(), kept.end(), [&](const RouteMention& k) {
+            return k.vehicle == mention.vehicle &&
+                   directions.substr(k.numberAt, k.numberLength) == number;
+          });
+          if (seen)
+            continue;
+          kept.push_back(mention);
+          routes_[static_cast<std::size_t>(mention.vehicle)].push_back(
+              static_cast<std::uint32_t>(begin + mention.numberAt));
+        }
+      }
+      texts_ += endOf(field);
+    }
+  }
+  starts_.push_back(static_cast<std::uint32_t>(texts_.size()));
+  for (auto& numbers : routes_)
+    numbers.shrink_to_fit();
+  folded_ = true;
+}
+
+std::string_view StreetFinder::foldedTexts() const {
+  foldOnce();
+  return texts_;
+}
+
+std::size_t StreetFinder::heapBytes() const {
+  if (!folded_)
+    return 0;
+  std::size_t bytes = texts_.capacity() + capacityBytes(starts_);
+  for (const auto& numbers : routes_)
+    bytes += capacityBytes(numbers);
+  return bytes;
+}
+
+std::size_t StreetFinder::rowAt(std::size_t at) const {
+  const auto after = std::upper_bound(starts_.begin(), starts_.end(), at);
+  return static_cast<std::size_t>(after - starts_.begin()) - 1;
+}
+
+std::array<std::string_view, kFindFieldCount> StreetFinder::fieldsOf(std::size_t row) const {
+  std::array<std::string_view, kFindFieldCount> fields;
+  std::size_t at = starts_[row];
+  for (std::size_t field = 0; field < kFindFieldCount; ++field) {
+    const std::size_t end = texts_.find(endOf(field), at);
+    fields[field] = std::string_view(texts_).substr(at, end - at);
+    at = end + 1;
+  }
+  return fields;
+}
+
+std::size_t StreetFinder::findText(const FindTerm& term, FindFields fields, std::size_t from,
+                                   std::size_t to) const {
+  assert(!term.text.empty() && to <= texts_.size());
+  const std::string_view texts = std::string_view(texts_).substr(0, to);
+  while (from < to) {
+    const std::size_t at = texts.find(term.text, from);
+    if (at == std::string_view::npos)
+      return at;
+    if (term.atWordStart && !find_text::isWordStart(texts, at)) {
+      from = at + 1;
+      continue;
+    }
+    if (fields == kAllFindFields)
+      return at;
+    // The text that holds the place ends at the first control byte after it.
+    std::size_t end = at + term.text.size();
+    while (static_cast<unsigned char>(texts_[end]) > kFindFieldCount)
+      ++end;
+    if (chosen(fields, static_cast<std::size_t>(texts_[end] - 1)))
+      return at;
+    from = end + 1;
+  }
+  return std::string_view::npos;
+}
+
+bool StreetFinder::routeNumberIs(std::size_t at, std::string_view number) const {
+  const std::string_view texts(texts_);
+  const std::size_t end = at + number.size();
+  return texts.substr(at, number.size()) == number &&
+         (end == texts.size() || !find_text::isWordChar(texts[end]));
+}
+
+bool StreetFinder::hasRoute(const FindTerm& term, std::size_t row) const {
+  for (std::size_t v = 0; v < kVehicleCount; ++v) {
+    if (!names(term.vehicles, v))
+      continue;
+    const auto& numbers = routes_[v];
+    for (auto it = std::lower_bound(numbers.begin(), numbers.end(), starts_[row]);
+         it != numbers.end() && *it < starts_[row + 1]; ++it) {
+      if (routeNumberIs(*it, term.text))
+        return true;
+    }
+  }
+  return false;
+}
+
+bool StreetFinder::matchesAll(const FindQuery& query, FindFields fields, std::size_t row,
+                              const FindTerm* skip) const {
+  for (const FindTerm& term : query.terms()) {
+    if (&term == skip)
+      continue;
+    const bool found =
+        term.kind == FindTerm::Kind::Route
+            ? chosen(fields, FindField::Directions) && hasRoute(term, row)
+            : findText(term, fields, starts_[row], starts_[row + 1]) != std::string_view::npos;
+    if (!found)
+      return false;
+  }
+  return true;
+}
+
+std::vector<int> StreetFinder::find(const FindQuery& query, FindFields fields) const {
+  fields &= kAllFindFields;
+  if (query.matchesNothing() || query.terms().empty() || fields == 0)
+    return {};
+  foldOnce();
+  // A route term has few candidates; otherwise the longest word hits fewest streets.
+  const auto& terms = query.terms();
+  const FindTerm* lead = &terms.front();
+  for (const FindTerm& term : terms) {
+    const bool route = term.kind == FindTerm::Kind::Route;
+    const bool leadRoute = lead->kind == FindTerm::Kind::Route;
+    if ((route && !leadRoute) || (route == leadRoute && term.text.size() > lead->text.size()))
+      lead = &term;
+  }
+
+  std::vector<std::size_t> rows;
+  if (lead->kind == FindTerm::Kind::Route) {
+    if (!chosen(fields, FindField::Directions))
+      return {};
+    for (std::size_t v = 0; v < kVehicleCount; ++v) {
+      if (!names(lead->vehicles, v))
+        continue;
+      for (const std::uint32_t at : routes_[v]) {
+        if (routeNumberIs(at, lead->text))
+          rows.push_back(rowAt(at));
+      }
+    }
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    std::erase_if(rows, [&](std::size_t row) { return !matchesAll(query, fields, row, lead); });
+    return {rows.begin(), rows.end()};
+  }
+
+  for (std::size_t from = 0;;) {
+    const std::size_t at = findText(*lead, fields, from, texts_.size());
+    if (at == std::string_view::npos)
+      break;
+    const std::size_t row = rowAt(at);
+    if (matchesAll(query, fields, row, lead))
+      rows.push_back(row);
+    from = starts_[row + 1];
+  }
+  return {rows.begin(), rows.end()};
+}
+
+FindHighlights StreetFinder::highlights(const FindQuery& query, FindFields fields, int row) const {
+  assert(row >= 0 && row < table_.recordCount());
+  foldOnce();
+  FindHighlights highlights;
+  if (query.matchesNothing())
+    return highlights;
+  const auto texts = fieldsOf(static_cast<std::size_t>(row));
+  for (std::size_t field = 0; field < kFindFieldCount; ++field) {
+    if (!chosen(fields, field))
+      continue;
+    const std::string_view text = texts[field];
+    std::vector<FindSpan>& spans = highlights[field];
+    for (const FindTerm& term : query.terms()) {
+      if (term.kind != FindTerm::Kind::Text)
+        continue;
+      for (std::size_t at = text.find(term.text); at != std::string_view::npos;
+           at = text.find(term.text, at + 1)) {
+        if (!term.atWordStart || find_text::isWordStart(text, at))
+          spans.push_back({at, term.text.size()});
+      }
+    }
+    if (field == kDirections) {
+      for (const RouteMention& mention : readRouteMentions(text)) {
+        const auto number = text.substr(mention.numberAt, mention.numberLength);
+        const bool asked =
+            std::any_of(query.terms().begin(), query.terms().end(), [&](const FindTerm& term) {
+              return term.kind == FindTerm::Kind::Route &&
+                     (term.vehicles & vehicleBit(mention.vehicle)) && term.text == number;
+            });
+        if (asked) {
+          spans.push_back({mention.vehicleAt, mention.vehicleLength});
+          spans.push_back({mention.numberAt, mention.numberLength});
+        }
+      }
+    }
+    std::sort(spans.begin(), spans.end(),
+              [](const FindSpan& a, const FindSpan& b) { return a.at < b.at; });
+    std::vector<FindSpan> merged;
+    for (const FindSpan& span : spans) {
+      if (!merged.empty() && span.at <= merged.back().at + merged.back().length) {
+        FindSpan& last = merged.back();
+        last.length = std::max(last.at + last.length, span.at + span.length) - last.at;
+      } else {
+        merged.push_back(span);
+      }
+    }
+    spans = std::move(merged);
+  }
+  return highlights;
+}

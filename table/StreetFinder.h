@@ -1,0 +1,91 @@
+#pragma once
+
+#include "table/FindQuery.h"
+#include "table/StreetTable.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The texts a query can look in, one bit each in FindFields.
+enum class FindField : std::uint8_t { Name, Location, Directions, Note };
+inline constexpr std::size_t kFindFieldCount = 4;
+using FindFields = std::uint8_t;
+constexpr FindFields findFieldBit(FindField field) {
+  return static_cast<FindFields>(1U << static_cast<unsigned>(field));
+}
+inline constexpr FindFields kAllFindFields = 0x0F;
+
+// A run of bytes of one text to set in bold. Intentionally copyable.
+struct FindSpan {
+  std::size_t at;
+  std::size_t length;
+  friend bool operator==(const FindSpan&, const FindSpan&) = default;
+};
+// Per field (indexed by FindField), the spans in text order, none overlapping.
+using FindHighlights = std::array<std::vector<FindSpan>, kFindFieldCount>;
+
+// Finds the streets whose texts (name DESCRIPT, location GEOCONT, directions
+// GEOPLACE, note NAMEDESC) hold every term of a query (see FindQuery), and
+// where in them the terms lie.
+//
+// On first use the finder folds every street's four texts, in name order,
+// into one buffer and notes where the route numbers of the directions' route
+// lists lie; after that a query is one scan of that buffer for its longest
+// word (or of the route numbers for a route), checking the other terms only
+// in the streets it hits. Its heap stays below the size of the table's block.
+//
+// Rows are positions in the table's name order: row r is row r of the
+// table's view while its filter is off. Spans count bytes of the
+// Windows-1251 text, which are characters of its UTF-8 or UTF-16 form too.
+//
+// The table must stay open and outlive the finder. Not thread-safe (the
+// first query folds). Not copyable.
+class StreetFinder {
+ public:
+  // REQUIRES: the table is open.
+  explicit StreetFinder(const StreetTable& table);
+  StreetFinder(const StreetFinder&) = delete;
+  StreetFinder& operator=(const StreetFinder&) = delete;
+
+  // The rows that match, ascending. Empty for an empty query, a query that
+  // matches nothing, or no fields.
+  std::vector<int> find(const FindQuery& query, FindFields fields) const;
+
+  // Where the terms of `query` occur in the texts of `row` that `fields`
+  // chooses: every occurrence of a word or phrase, and for a route the
+  // vehicle word and the number of every list that names it.
+  // REQUIRES: 0 <= row < table.recordCount().
+  FindHighlights highlights(const FindQuery& query, FindFields fields, int row) const;
+
+  // The folded texts as the finder scans them: per street in name order its
+  // name, location, directions and note, each followed by a control byte
+  // (1 to 4) that ends it. Folds them when that has not happened yet.
+  std::string_view foldedTexts() const;
+
+  // The heap the folded texts and the route index take; 0 before folding.
+  std::size_t heapBytes() const;
+
+ private:
+  void foldOnce() const;
+  std::size_t rowAt(std::size_t at) const;
+  std::array<std::string_view, kFindFieldCount> fieldsOf(std::size_t row) const;
+  // The first place in [from, to) where a text term occurs in one of `fields`; npos when none.
+  std::size_t findText(const FindTerm& term, FindFields fields, std::size_t from,
+                       std::size_t to) const;
+  bool hasRoute(const FindTerm& term, std::size_t row) const;
+  bool routeNumberIs(std::size_t at, std::string_view number) const;
+  bool matchesAll(const FindQuery& query, FindFields fields, std::size_t row,
+                  const FindTerm* skip) const;
+
+  const StreetTable& table_;
+  mutable bool folded_ = false;
+  mutable std::string texts_;
+  mutable std::vector<std::uint32_t> starts_;  // per row where its texts begin, then texts_.size()
+  // Per vehicle, where in texts_ the route numbers of its lists begin (one per
+  // number and street), ascending.
+  mutable std::array<std::vector<std::uint32_t>, kVehicleCount> routes_;
+};
