@@ -34,18 +34,22 @@ asan: deps
 	cmake --build build-asan -j $(JOBS)
 	cd build-asan && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
-# The packet reader under libFuzzer for $(SECONDS) seconds. The seeds are
-# fuzz/corpus and the carried block, which -max_len admits whole; an
-# allocation beyond 64 MB (200 times the largest input) counts as a finding.
+# The packet reader, then the find query parser, under libFuzzer: each gets
+# half of $(SECONDS) seconds. The packet's seeds are fuzz/corpus and the
+# carried block, which -max_len admits whole; an allocation beyond 64 MB (200
+# times the largest input) counts as a finding.
 FUZZ_SEEDS = build-fuzz/seeds
 fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DSTREETS_FUZZ=ON -DSTREETS_BENCH=OFF $(CMAKE_FLAGS)
-	cmake --build build-fuzz -j $(JOBS) --target fuzz_packet
-	mkdir -p build-fuzz/corpus $(FUZZ_SEEDS)
+	cmake --build build-fuzz -j $(JOBS) --target fuzz_packet fuzz_query
+	mkdir -p build-fuzz/corpus build-fuzz/query-corpus $(FUZZ_SEEDS)
 	cp resources/streets.pkt $(FUZZ_SEEDS)/carried-streets
 	./build-fuzz/fuzz/fuzz_packet -max_len=400000 -malloc_limit_mb=64 \
-	  -max_total_time=$(SECONDS) -print_final_stats=1 build-fuzz/corpus fuzz/corpus $(FUZZ_SEEDS)
+	  -max_total_time=$$(( $(SECONDS) / 2 )) -print_final_stats=1 \
+	  build-fuzz/corpus fuzz/corpus $(FUZZ_SEEDS)
+	./build-fuzz/fuzz/fuzz_query -max_total_time=$$(( ($(SECONDS) + 1) / 2 )) -print_final_stats=1 \
+	  build-fuzz/query-corpus fuzz/query-corpus
 
 # Half an hour of the same.
 fuzz-long:
