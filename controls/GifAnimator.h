@@ -36,6 +36,8 @@ class TGifAnimator final : public QWidget {
   // How long `frame` stays, in milliseconds (at least 1).
   // REQUIRES: 0 <= frame < frameCount()
   int frameDelay(int frame) const;
+  // Whether the frames are moving on: a picture of two or more frames.
+  bool isAnimating() const { return frameTimer_.isActive(); }
 
   // The picture's size; (0, 0) without a picture.
   QSize sizeHint() const override;

@@ -202,13 +202,12 @@ class TestGifAnimator : public QObject {
     QFETCH(QString, path);
     TGifAnimator animator;
     animator.setFileName(write(QStringLiteral("good.gif"), gif(kFrames)));
-    QSignalSpy changed(&animator, &TGifAnimator::frameChanged);
+    QVERIFY(animator.isAnimating());
     animator.setFileName(path);
     QCOMPARE(animator.fileName(), path);
     QCOMPARE(animator.frameCount(), 0);
     QCOMPARE(animator.currentFrame(), -1);
-    QTest::qWait(100);
-    QCOMPARE(changed.size(), 0);
+    QVERIFY(!animator.isAnimating());
     QImage shot(animator.size(), QImage::Format_RGB32);
     shot.fill(Qt::yellow);
     animator.render(&shot, {}, {}, QWidget::DrawChildren);
