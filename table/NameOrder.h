@@ -9,3 +9,9 @@
 // beyond the Russian alphabet (Ђ, Ѓ … Ѕ) last. Returns a negative number,
 // zero or a positive number as `a` sorts before, with or after `b`.
 int compareNames(std::string_view a, std::string_view b);
+
+// Where `name` stands in the order against the names that begin with
+// `start`: zero when the name's first letters weigh as `start` does (so
+// "Лё-ва" is among the names that begin "лев"), negative when it sorts before
+// all of them, positive when after. Those names are one run of the order.
+int compareNameStart(std::string_view name, std::string_view start);

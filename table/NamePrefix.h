@@ -20,6 +20,11 @@ class NamePrefix {
   // Returns true iff the lowercased Windows-1251 name begins with the prefix.
   bool matches(std::string_view name) const;
 
+  // The lowercased prefix, Windows-1251.
+  const std::string& lowered() const { return lowered_; }
+  // True when no name can begin with the prefix (a character outside the code page).
+  bool matchesNothing() const { return matchesNothing_; }
+
   friend bool operator==(const NamePrefix&, const NamePrefix&) = default;
 
  private:

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <iterator>
 #include <numeric>
 #include <stdexcept>
 #include <utility>
@@ -143,18 +144,35 @@ void StreetTable::notify(Change change) {
 }
 
 void StreetTable::rebuildView() {
-  if (filtered_) {
-    view_.clear();
-    for (const std::uint32_t index : order_) {
-      if (condition_.matches(text(packet_.records[index].descript)))
-        view_.push_back(index);
-    }
-  } else {
-    view_ = order_;
-  }
+  view_ = filtered_ ? filteredView() : std::span<const std::uint32_t>(order_);
   row_ = view_.empty() ? -1 : 0;
   atBeginning_ = true;
   atEnd_ = view_.empty();
+}
+
+// The order weighs a letter as its small letter and a hyphen as nothing, so
+// a name that begins with the lowercased prefix starts with the prefix's
+// weights: the matches lie in the run of the order whose names start so.
+// Within the run the literal rule decides (there ё is not е and a hyphen
+// counts); mostly every name of the run matches and the run is the view.
+std::span<const std::uint32_t> StreetTable::filteredView() {
+  if (condition_.matchesNothing())
+    return {};
+  const std::string& start = condition_.lowered();
+  const auto name = [this](std::uint32_t index) { return text(packet_.records[index].descript); };
+  const auto first = std::partition_point(order_.begin(), order_.end(), [&](std::uint32_t index) {
+    return compareNameStart(name(index), start) < 0;
+  });
+  const auto last = std::partition_point(first, order_.end(), [&](std::uint32_t index) {
+    return compareNameStart(name(index), start) == 0;
+  });
+  const auto matches = [&](std::uint32_t index) { return condition_.matches(name(index)); };
+  const auto mismatch = std::find_if_not(first, last, matches);
+  if (mismatch == last)
+    return {first, last};
+  matching_.assign(first, mismatch);
+  std::copy_if(mismatch, last, std::back_inserter(matching_), matches);
+  return matching_;
 }
 
 void StreetTable::first() {

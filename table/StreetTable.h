@@ -119,7 +119,8 @@ class StreetTable {
   // Filter. Switching it off keeps the condition; switching it on applies
   // the condition held. Each call rebuilds the view from the whole table,
   // puts the cursor on its first record and tells the listeners, also when
-  // nothing changed.
+  // nothing changed. A rebuild costs a binary search of the order and a pass
+  // over the names whose start weighs as the prefix does.
   void filterOff();
   void filterOn();
   void setFilterCondition(NamePrefix condition);
@@ -131,13 +132,15 @@ class StreetTable {
 
  private:
   void rebuildView();
+  std::span<const std::uint32_t> filteredView();
   void notify(Change change);
 
   bool open_ = false;
   TablePacket packet_;
-  std::vector<std::uint32_t> order_;  // record indices in name order
-  std::vector<std::uint32_t> view_;   // the subset of order_ that passes the filter
-  int row_ = -1;                      // index into view_, -1 when it is empty
+  std::vector<std::uint32_t> order_;     // record indices in name order
+  std::vector<std::uint32_t> matching_;  // the filtered view when it is no run of order_
+  std::span<const std::uint32_t> view_;  // the view: order_, a run of it, or matching_
+  int row_ = -1;                         // index into view_, -1 when it is empty
   bool atBeginning_ = true;
   bool atEnd_ = true;
   bool filtered_ = false;

@@ -108,6 +108,7 @@ class TestStreetTable : public QObject {
   void filterKeepsNamesBeginningWithThePrefix();
   void filterMatchingNothingEmptiesTheView();
   void refiltersFromTheWholeTable();
+  void filterAgreesWithTheRuleForEveryStart();
   void filterSwitchKeepsTheCondition();
   void comparesNames_data();
   void comparesNames();
@@ -272,6 +273,41 @@ void TestStreetTable::refiltersFromTheWholeTable() {
   QCOMPARE(open.names(), utf8List({"Мира"}));
   open.filter("");
   QCOMPARE(open.table.count(), static_cast<int>(kSortedNames.size()));
+}
+
+// The filter against a plain reading of its rule (the lowercased name begins
+// with the lowercased prefix, in table order), over names on which the order
+// and the rule part ways: the order weighs ё as е, a hyphen as nothing and a
+// capital as its small letter, the rule does not. Every start of every name
+// is tried as typed, in capitals, and with ё, е and hyphens swapped in.
+void TestStreetTable::filterAgreesWithTheRuleForEveryStart() {
+  OpenTable open(namedRows({"Лёва",        "Левая",  "Л-евая", "ЛЕВ",  "Ле вая", "Лев-Толстого",
+                            "Левтолстого", "-Левая", "ле",     "Л",    "",       "Ёлка",
+                            "Елка",        "е-лка",  "Ёж",     "Мира", "Ђорђе",  "ђ",
+                            "1-я",         "1я",     "Z-",     "z",    "Ле"}));
+  QStringList all;
+  for (int row = 0; row < open.table.count(); ++row)
+    all << shown(open.table.recordAt(row).descript.value_or(""));
+  QStringList prefixes;
+  for (const QString& name : all) {
+    for (qsizetype length = 0; length <= name.size(); ++length) {
+      const QString start = name.left(length);
+      QString swapped = start;
+      swapped.replace(QChar(u'ё'), QChar(u'Ъ')).replace(QChar(u'е'), QChar(u'ё'));
+      swapped.replace(QChar(u'Ъ'), QChar(u'е'));
+      prefixes << start << start.toUpper() << swapped << QString(start).remove(QLatin1Char('-'))
+               << QString(start).insert(length / 2, QLatin1Char('-'));
+    }
+  }
+  for (const QString& prefix : prefixes) {
+    QStringList expected;
+    for (const QString& name : all) {
+      if (name.toLower().startsWith(prefix.toLower()))
+        expected << name;
+    }
+    open.filter(prefix.toUtf8().constData());
+    QVERIFY2(open.names() == expected, qPrintable(QLatin1String("prefix ") + prefix));
+  }
 }
 
 void TestStreetTable::filterSwitchKeepsTheCondition() {
