@@ -38,6 +38,7 @@ void TStreetsDataLink::bindControls(QWidget* form) {
       bindNavigator(navigator);
     } else if (auto* memo = qobject_cast<TMemoPane*>(control)) {
       memos_.push_back({memo, fieldOf(memo)});
+      panesWritten_ = false;
     }
   }
 }
@@ -87,18 +88,34 @@ void TStreetsDataLink::bindNavigator(TNavigatorBar* navigator) {
 }
 
 void TStreetsDataLink::tableChanged(StreetTable::Change change) {
-  if (model_ && change == StreetTable::Change::ViewReset)
+  controlsBehind_ = true;
+  viewBehind_ = viewBehind_ || change == StreetTable::Change::ViewReset;
+  if (deferrals_ == 0)
+    updateControls();
+  emit dataChange();
+}
+
+void TStreetsDataLink::updateControls() {
+  if (!controlsBehind_)
+    return;
+  if (model_ && viewBehind_)
     model_->reset();
+  controlsBehind_ = viewBehind_ = false;
   showCurrentRow();
   for (const auto& navigator : navigators_) {
     if (navigator)
       navigator->setEdges(table_.atBeginning(), table_.atEnd());
   }
+  // Shaping a pane's text is the costliest part of an update: a record the
+  // panes already show is not written again.
+  if (panesWritten_ && panesRecord_ == table_.current())
+    return;
   for (const auto& memo : memos_) {
     if (memo.pane)
       memo.pane->setText(QString::fromStdString(table_.fieldText(memo.field)));
   }
-  emit dataChange();
+  panesWritten_ = true;
+  panesRecord_ = table_.current();
 }
 
 void TStreetsDataLink::showCurrentRow() {

@@ -82,6 +82,8 @@ void TFormMain::dsStreetsDataChange() {
 }
 
 void TFormMain::EditChange(const QString& text) {
+  // The header follows each step; the list and the panes only the last.
+  const TStreetsDataLink::DeferControls controlsOnce(dsStreets);
   if (text.isEmpty()) {
     cdsStreets.filterOff();
     return;

@@ -153,6 +153,7 @@ void keystroke(benchmark::State& state, const StreetBlock& block) {
 void repaintUnchanged(benchmark::State& state, const StreetBlock& block) {
   const auto form = shownWindow(block);
   form->findChild<QLineEdit*>(QStringLiteral("Edit"))->setText(QStringLiteral("Л"));
+  QCoreApplication::processEvents();
   for (auto _ : state)
     form->repaint();
 }

@@ -22,6 +22,9 @@
 #include <QTimer>
 
 #include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
 
 class TestLookup : public QObject {
   Q_OBJECT
@@ -47,6 +50,7 @@ class TestLookup : public QObject {
   void scrollBarMovesTheStreet_data();
   void scrollBarMovesTheStreet();
   void dataChangeEventsInOrder();
+  void aKeystrokeUpdatesEachControlOnce();
   void longPaste();
   void notice();
   void flameWhileNoticeIsOpenRaisesIt();
@@ -403,6 +407,53 @@ void TestLookup::dataChangeEventsInOrder() {
                         QStringLiteral("Запись 1 из 1331")}));
   QTest::keyClick(grid, Qt::Key_Up);
   QCOMPARE(seen.size(), 3);
+}
+
+// A keystroke makes two filter steps, but the list is reset once and a pane
+// is written at most once (not at all when the first match stays the same);
+// once the events are handled, every control shows the current street.
+void TestLookup::aKeystrokeUpdatesEachControlOnce() {
+  auto* grid = form_.find<TRecordGrid>("DBGrid1");
+  QSignalSpy resets(grid->model(), &QAbstractItemModel::modelReset);
+  const std::pair<const char*, StreetField> panes[] = {
+      {"DBMemo1", StreetField::Geocont},
+      {"DBMemo2", StreetField::Geoplace},
+      {"s", StreetField::Namedesc},
+  };
+  std::vector<std::unique_ptr<QSignalSpy>> writes;
+  for (const auto& pane : panes)
+    writes.push_back(std::make_unique<QSignalSpy>(form_.find<QPlainTextEdit>(pane.first),
+                                                  &QPlainTextEdit::textChanged));
+
+  // "Л" and "Ле" begin with other streets, "Леб" with the street "Ле" does.
+  const QStringList keystrokes = {QStringLiteral("Л"),  QStringLiteral("е"),  QStringLiteral("б"),
+                                  QStringLiteral("\b"), QStringLiteral("\b"), QStringLiteral("\b")};
+  int unchanged = 0;
+  const StreetRecord* shown = table().current();
+  for (const QString& key : keystrokes) {
+    resets.clear();
+    for (const auto& spy : writes)
+      spy->clear();
+    if (key == QStringLiteral("\b"))
+      QTest::keyClick(edit(), Qt::Key_Backspace);
+    else
+      type(key);
+    QCoreApplication::processEvents();
+
+    QCOMPARE(resets.size(), 1);
+    const StreetRecord* current = table().current();
+    QVERIFY(current);
+    for (std::size_t i = 0; i < std::size(panes); ++i) {
+      QCOMPARE(form_.find<QPlainTextEdit>(panes[i].first)->toPlainText(),
+               QString::fromStdString(StreetTable::fieldText(*current, panes[i].second)));
+      QCOMPARE(writes[i]->size(), current == shown ? 0 : 1);
+    }
+    QCOMPARE(grid->currentIndex().row(), 0);
+    QCOMPARE(grid->model()->rowCount(), table().count());
+    unchanged += current == shown;
+    shown = current;
+  }
+  QCOMPARE(unchanged, 2);  // "Леб" typed and erased
 }
 
 void TestLookup::longPaste() {
