@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <limits>
 #include <memory>
 
 #include <gif_lib.h>
@@ -102,22 +103,19 @@ TGifAnimator::TGifAnimator(QWidget* parent) : QWidget(parent) {
 void TGifAnimator::setFileName(const QString& path) {
   fileName_ = path;
   frameTimer_.stop();
+  reader_.reset();
   frames_.clear();
   current_ = 0;
 
   QFile file(path);
-  const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-  const QList<int> storedDelays = storedGifDelaysMs(bytes);
-  QBuffer buffer;
-  buffer.setData(bytes);
-  // Decoding every frame up front costs about a millisecond for the header's
-  // 33 frames and keeps each tick to a repaint.
-  QImageReader reader(&buffer);
-  for (QImage image = reader.read(); !image.isNull(); image = reader.read()) {
-    const qsizetype frame = frames_.size();
-    const int delay = frame < storedDelays.size() ? storedDelays[frame] : reader.nextImageDelay();
-    frames_.append({image, std::max(kMinimumDelayMs, delay)});
-  }
+  picture_.close();
+  picture_.setData(file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
+  storedDelays_ = storedGifDelaysMs(picture_.data());
+  picture_.open(QIODevice::ReadOnly);
+  reader_ = std::make_unique<QImageReader>(&picture_);
+  // Only the frames the first tick needs are decoded now, so the window shows
+  // sooner; each further one when the animation first reaches it.
+  decodeFrames(2);
 
   if (!frames_.isEmpty()) {
     resize(frames_.first().image.size());
@@ -127,6 +125,25 @@ void TGifAnimator::setFileName(const QString& path) {
   }
   updateGeometry();
   update();
+}
+
+void TGifAnimator::decodeFrames(qsizetype count) const {
+  while (reader_ && frames_.size() < count) {
+    const QImage image = reader_->read();
+    if (image.isNull()) {
+      reader_.reset();  // the picture has no more frames
+      return;
+    }
+    const qsizetype frame = frames_.size();
+    const int delay =
+        frame < storedDelays_.size() ? storedDelays_[frame] : reader_->nextImageDelay();
+    frames_.append({image, std::max(kMinimumDelayMs, delay)});
+  }
+}
+
+int TGifAnimator::frameCount() const {
+  decodeFrames(std::numeric_limits<qsizetype>::max());
+  return static_cast<int>(frames_.size());
 }
 
 int TGifAnimator::frameDelay(int frame) const {
@@ -139,7 +156,8 @@ QSize TGifAnimator::sizeHint() const {
 }
 
 void TGifAnimator::showNextFrame() {
-  current_ = (current_ + 1) % frameCount();
+  decodeFrames(current_ + 2);
+  current_ = current_ + 1 < frames_.size() ? current_ + 1 : 0;
   frameTimer_.start(frames_[current_].delayMs);
   update();
   emit frameChanged(current_);

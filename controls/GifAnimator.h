@@ -1,18 +1,23 @@
 #pragma once
 
+#include <QBuffer>
 #include <QImage>
+#include <QImageReader>
 #include <QList>
 #include <QString>
 #include <QTimer>
 #include <QWidget>
+
+#include <memory>
 
 class QMouseEvent;
 class QPaintEvent;
 
 // Plays an animated picture (a GIF) in a loop without end: frame 0, 1, … last,
 // then 0 again. Each frame stays for its own delay from the picture, at least
-// 1 ms. The frames are decoded when the picture is set; the frame timer runs on
-// the thread that owns the control.
+// 1 ms. Setting the picture decodes its first two frames, each later one is
+// decoded when first needed; the frame timer runs on the thread that owns the
+// control.
 //
 // The control paints the current frame at its top-left corner and has no
 // background of its own. It takes no keyboard focus. A picture that cannot be
@@ -31,8 +36,8 @@ class TGifAnimator final : public QWidget {
 
   // The frame shown now; -1 without a picture.
   int currentFrame() const { return frames_.isEmpty() ? -1 : current_; }
-  // The number of frames of the picture; 0 without one.
-  int frameCount() const { return static_cast<int>(frames_.size()); }
+  // The number of frames of the picture; 0 without one. Decodes them all.
+  int frameCount() const;
   // How long `frame` stays, in milliseconds (at least 1).
   // REQUIRES: 0 <= frame < frameCount()
   int frameDelay(int frame) const;
@@ -59,10 +64,16 @@ class TGifAnimator final : public QWidget {
     int delayMs;
   };
 
+  // Decodes frames until `count` are decoded or the picture has no more.
+  void decodeFrames(qsizetype count) const;
   void showNextFrame();
 
   QString fileName_;
-  QList<Frame> frames_;
+  QBuffer picture_;          // the file's bytes, which reader_ decodes
+  QList<int> storedDelays_;  // each frame's delay as the file stores it
+  // Frames are decoded on first need, also by the const getters.
+  mutable QList<Frame> frames_;
+  mutable std::unique_ptr<QImageReader> reader_;  // null once every frame is decoded
   int current_ = 0;
   QTimer frameTimer_;
   bool leftPressed_ = false;
