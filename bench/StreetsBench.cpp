@@ -8,7 +8,8 @@
 //    then the new condition); baseline: a QSortFilterProxyModel over the same
 //    names whose filterAcceptsRow calls startsWith(…, Qt::CaseInsensitive).
 //  - keystroke: the real window, offscreen: the search text changes and the
-//    window repaints; baseline: the same window repainting with nothing changed.
+//    whole window repaints; baseline: the same window repainting whole with
+//    nothing changed.
 // The search text alternates between "Л" and "Ле", a letter typed and erased.
 // Each figure carries its baseline's time (base_us) and the ratio to it;
 // a summary with the targets follows the table. Repeated runs
@@ -140,13 +141,22 @@ std::unique_ptr<TFormMain> shownWindow(const StreetBlock& block) {
   return form;
 }
 
+// Repaints every widget of the window. A top-level repaint() alone leaves out
+// the widgets nothing marked dirty (the list's and panes' viewports, the
+// gradient box and the labels over it), which a keystroke does repaint.
+void repaintWhole(QWidget* form) {
+  for (QWidget* widget : form->findChildren<QWidget*>())
+    widget->update();
+  form->repaint();
+}
+
 void keystroke(benchmark::State& state, const StreetBlock& block) {
   const auto form = shownWindow(block);
   auto* edit = form->findChild<QLineEdit*>(QStringLiteral("Edit"));
   std::size_t iteration = 0;
   for (auto _ : state) {
     edit->setText(QString::fromUtf8(prefixForIteration(iteration++)));
-    form->repaint();
+    repaintWhole(form.get());
   }
 }
 
@@ -155,7 +165,7 @@ void repaintUnchanged(benchmark::State& state, const StreetBlock& block) {
   form->findChild<QLineEdit*>(QStringLiteral("Edit"))->setText(QStringLiteral("Л"));
   QCoreApplication::processEvents();
   for (auto _ : state)
-    form->repaint();
+    repaintWhole(form.get());
 }
 
 // The console table, with each figure's baseline time and ratio added as
