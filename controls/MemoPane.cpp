@@ -1,5 +1,7 @@
 #include "controls/MemoPane.h"
 
+#include <QTextCursor>
+
 TMemoPane::TMemoPane(QWidget* parent) : QPlainTextEdit(parent) {
   setFrameShape(QFrame::NoFrame);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -12,6 +14,9 @@ TMemoPane::TMemoPane(QWidget* parent) : QPlainTextEdit(parent) {
 }
 
 void TMemoPane::setText(const QString& text) {
+  // The document's own setPlainText lays the text out once; the edit's would
+  // also give the whole text its cursor's format, laying it out twice more.
+  document()->setPlainText(text);
   // Puts the cursor, and so the view, at the start.
-  setPlainText(text);
+  moveCursor(QTextCursor::Start);
 }
