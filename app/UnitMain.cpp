@@ -3,6 +3,7 @@
 #include "ui_UnitMain.h"
 
 #include "controls/Align.h"
+#include "controls/EditHistoryLimit.h"
 #include "controls/FormScale.h"
 #include "table/NamePrefix.h"
 
@@ -16,6 +17,10 @@ namespace {
 
 // The layout is drawn for a window font whose text is 13 pixels high (at 96 pixels per inch).
 constexpr int kDesignTextHeight = 13;
+
+// The search box's undo history holds about this many characters' worth of
+// edits (some 20 bytes each); a long session of pastes would grow it without end.
+constexpr int kSearchHistoryLimit = 10000;
 
 const char kNotice[] =
     "Street Directory of Solvitinsk, written by its authors.\n"
@@ -50,6 +55,7 @@ TFormMain::TFormMain(std::span<const std::uint8_t> block, QWidget* parent)
   dsStreets.bindControls(this);
   connect(&dsStreets, &TStreetsDataLink::dataChange, this, &TFormMain::dsStreetsDataChange);
   connect(ui->Edit, &QLineEdit::textChanged, this, &TFormMain::EditChange);
+  new TEditHistoryLimit(ui->Edit, kSearchHistoryLimit);
   connect(ui->SpeedButton1, &QAbstractButton::clicked, this, &TFormMain::SpeedButton1Click);
   connect(ui->RxGIFAnimator1, &TGifAnimator::clicked, this, &TFormMain::RxGIFAnimator1Click);
   connect(ui->actFind, &QAction::triggered, this, &TFormMain::actFindExecute);
