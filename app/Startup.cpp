@@ -16,13 +16,28 @@ void setUpScreenScaling() {
       Qt::HighDpiScaleFactorRoundingPolicy::RoundPreferFloor);
 }
 
+namespace {
+
+// The text of the exception being handled, whatever its type.
+QString currentErrorText() {
+  try {
+    throw;
+  } catch (const std::exception& error) {
+    return QString::fromUtf8(error.what());
+  } catch (...) {
+    return QStringLiteral("an error of an unknown kind");
+  }
+}
+
+}  // namespace
+
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {}
 
 bool TApplication::notify(QObject* receiver, QEvent* event) {
   try {
     return QApplication::notify(receiver, event);
-  } catch (const std::exception& error) {
-    showError(QString::fromUtf8(error.what()));
+  } catch (...) {
+    showError(currentErrorText());
   }
   return false;
 }
@@ -71,8 +86,8 @@ int runMainWindow(std::span<const std::uint8_t> block) {
   std::unique_ptr<TFormMain> form;
   try {
     form = std::make_unique<TFormMain>(block);
-  } catch (const std::exception& error) {
-    showError(QString::fromUtf8(error.what()));
+  } catch (...) {
+    showError(currentErrorText());
     return 1;
   }
   form->show();

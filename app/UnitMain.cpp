@@ -13,6 +13,9 @@
 #include <QScreen>
 #include <QStyle>
 
+#include <exception>
+#include <utility>
+
 namespace {
 
 // The layout is drawn for a window font whose text is 13 pixels high (at 96 pixels per inch).
@@ -94,8 +97,19 @@ void TFormMain::EditChange(const QString& text) {
     cdsStreets.filterOff();
     return;
   }
-  cdsStreets.filterOn();
-  cdsStreets.setFilterCondition(NamePrefix::fromUtf8(text.toStdString()));
+  // The condition is made first, so that nothing has changed should that fail.
+  NamePrefix condition = NamePrefix::fromUtf8(text.toStdString());
+  // The second step runs even when a handler of the first one fails: the
+  // view always ends on the box's text. The failure is then passed on.
+  std::exception_ptr failure;
+  try {
+    cdsStreets.filterOn();
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  cdsStreets.setFilterCondition(std::move(condition));
+  if (failure)
+    std::rethrow_exception(failure);
 }
 
 void TFormMain::SpeedButton1Click() {

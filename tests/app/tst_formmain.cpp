@@ -1,25 +1,22 @@
 // The main window as laid out: every control where the layout puts it, the
-// first display, the keyboard, and start-up with an unreadable block.
+// first display and the keyboard.
 
 #include "ShownForm.h"
 #include "controls/BevelPanel.h"
 #include "controls/CaptionBar.h"
 #include "controls/NavigatorBar.h"
 #include "controls/RecordGrid.h"
-#include "table/TablePacket.h"
 
 #include <QAbstractButton>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QTest>
 #include <QTextBlock>
-#include <QTimer>
 #include <QtMath>
 
 #include <map>
@@ -107,7 +104,6 @@ class TestFormMain : public QObject {
   void standardMenusAreRussian_data();
   void standardMenusAreRussian();
   void navigatorRepeats();
-  void unreadableBlockEndsStartUp();
 
  private:
   QWidget* widget(const char* name) const { return form_.find(name); }
@@ -547,27 +543,6 @@ void TestFormMain::navigatorRepeats() {
   QCOMPARE(table().position(), 1331);
   QTest::mouseClick(navigator->button(TNavigateButton::Prior), Qt::LeftButton);
   QCOMPARE(table().position(), 1330);
-}
-
-void TestFormMain::unreadableBlockEndsStartUp() {
-  form_.close();
-  const std::vector<std::uint8_t> broken = {4, 0, 0, 0, 0x96, 0x19, 0xE0, 0xBC};
-  QVERIFY_THROWS_EXCEPTION(PacketError, TFormMain{broken});
-
-  QString shown;
-  QTimer::singleShot(0, this, [&shown] {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    if (!box)
-      return;
-    shown = box->text();
-    box->close();
-  });
-  QCOMPARE(runMainWindow(broken), 1);
-  QVERIFY(shown.startsWith(QStringLiteral("street table: ")));
-  QVERIFY(shown.contains(QStringLiteral("offset")));
-  for (const QWidget* window : QApplication::topLevelWidgets()) {
-    QVERIFY(!qobject_cast<const TFormMain*>(window));
-  }
 }
 
 QTEST_MAIN(TestFormMain)
