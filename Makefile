@@ -5,7 +5,7 @@ SECONDS ?= 60
 CMAKE_FLAGS ?=
 BENCH_ARGS ?= --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 
-.PHONY: deps build run test package asan fuzz fuzz-long fuzz-coverage bench bench-startup format resources clean
+.PHONY: deps build run test package asan fuzz fuzz-long fuzz-coverage storm bench bench-startup format resources clean
 
 deps:
 	@./scripts/install-deps.sh
@@ -26,6 +26,14 @@ test: build
 # The Debian package, $(BUILD)/streets_<version>_<arch>.deb, made with CPack.
 package: build
 	cmake --build $(BUILD) --target package
+
+# The seeded storm of user actions on the window, 100,000 of them (make test
+# runs 2,000), with the heap sampled after a warm-up and at the end. Another
+# run: make storm STORM_SEED=7; a failure prints the seed it ran with.
+STORM_ACTIONS ?= 100000
+storm: build
+	cd $(BUILD) && QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8 STORM_ACTIONS=$(STORM_ACTIONS) \
+	  ./tests/app/tst_storm
 
 # The tests again, built with clang under AddressSanitizer and UBSan.
 asan: deps
