@@ -2,6 +2,8 @@
 
 #include "ui_UnitMain.h"
 
+#include "app/FindWindow.h"
+#include "app/RecordText.h"
 #include "controls/Align.h"
 #include "controls/EditHistoryLimit.h"
 #include "controls/FormScale.h"
@@ -62,6 +64,8 @@ TFormMain::TFormMain(std::span<const std::uint8_t> block, QWidget* parent)
   connect(ui->SpeedButton1, &QAbstractButton::clicked, this, &TFormMain::SpeedButton1Click);
   connect(ui->RxGIFAnimator1, &TGifAnimator::clicked, this, &TFormMain::RxGIFAnimator1Click);
   connect(ui->actFind, &QAction::triggered, this, &TFormMain::actFindExecute);
+  connect(ui->actFindAll, &QAction::triggered, this, &TFormMain::actFindAllExecute);
+  connect(ui->actCopyRecord, &QAction::triggered, this, &TFormMain::actCopyRecordExecute);
   ui->Edit->installEventFilter(this);
 
   cdsStreets.open(block);
@@ -142,6 +146,25 @@ void TFormMain::FormCreate() {}
 void TFormMain::actFindExecute() {
   ui->Edit->setFocus(Qt::ShortcutFocusReason);
   ui->Edit->selectAll();
+}
+
+void TFormMain::actFindAllExecute() {
+  if (!findWindow_) {
+    findWindow_ = new TFindWindow(cdsStreets, this);
+    findWindow_->setObjectName(QStringLiteral("FindWindow"));
+    connect(findWindow_, &TFindWindow::streetChosen, this, &TFormMain::FindWindowStreetChosen);
+  }
+  findWindow_->open();
+}
+
+void TFormMain::actCopyRecordExecute() {
+  if (const StreetRecord* record = cdsStreets.current())
+    copyRecord(*record);
+}
+
+void TFormMain::FindWindowStreetChosen(int row) {
+  ui->Edit->clear();  // EditChange switches the filter off: the whole list, in name order
+  cdsStreets.goTo(row);
 }
 
 bool TFormMain::EditKeyDown(const QKeyEvent& key) {

@@ -8,6 +8,9 @@
 //   list DBGrid1, the navigator DBNavigator1, the panes DBMemo1, DBMemo2, s)
 //   → dsStreetsDataChange, which refreshes the header (lab, lCount).
 //   Typing in Edit → EditChange → the table's filter → the same path.
+//   The find window (Ctrl+Shift+F) answers queries over all four texts with
+//   its own finder; a street chosen there → FindWindowStreetChosen → the
+//   table's cursor → the same path.
 //
 // The layout (UnitMain.ui) holds every control with its geometry and
 // settings; this class holds only behaviour. Children of Panel1 lie inside
@@ -26,6 +29,7 @@
 #include <span>
 
 class QKeyEvent;
+class TFindWindow;
 
 namespace Ui {
 class FormMain;  // the generated layout, known only to the window's own source
@@ -48,6 +52,11 @@ class TFormMain final : public QWidget {
   void SpeedButton1Click();
   void RxGIFAnimator1Click();
   void actFindExecute();
+  void actFindAllExecute();     // opens the find window, or raises it
+  void actCopyRecordExecute();  // copies the current street
+  // The find window chose the street at `row` of the name order: the search
+  // box is emptied, which shows the whole list, and the street made current.
+  void FindWindowStreetChosen(int row);
   // Keys the search box passes on: true when the key was used.
   bool EditKeyDown(const QKeyEvent& key);
   void FormCreate();  // the window's creation handler: runs once the table is open, does nothing
@@ -65,4 +74,5 @@ class TFormMain final : public QWidget {
   StreetTable cdsStreets;
   TStreetsDataLink dsStreets{cdsStreets, this};  // a child, so findChild() knows it by name
   QPointer<QMessageBox> notice_;                 // the authorship notice while it is open
+  TFindWindow* findWindow_ = nullptr;            // a child, made when first opened
 };

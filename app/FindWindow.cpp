@@ -1,0 +1,179 @@
+#include "app/FindWindow.h"
+
+#include "app/FoundStreetDelegate.h"
+#include "app/FoundStreetsModel.h"
+#include "app/RecordText.h"
+
+#include <QAccessible>
+#include <QAction>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QScreen>
+#include <QShortcut>
+#include <QVBoxLayout>
+
+namespace {
+
+// Where to look, in the order of the check boxes and of FindField.
+constexpr const char* kWhere[kFindFieldCount] = {"в названиях", "в местоположении", "в проезде",
+                                                 "в описаниях"};
+constexpr int kGap = 8;  // between the main window and this one
+constexpr int kMinimumWidth = 300;
+
+}  // namespace
+
+TFindWindow::TFindWindow(const StreetTable& table, QWidget* mainWindow)
+    : QWidget(mainWindow), table_(table), finder_(table) {
+  // A window of its own that the window system keeps above its owner.
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowCloseButtonHint);
+  setWindowTitle(QStringLiteral("Поиск по справочнику"));
+  setAttribute(Qt::WA_QuitOnClose, false);
+
+  auto* layout = new QVBoxLayout(this);
+  auto* queryLabel = new QLabel(QStringLiteral("&Найти:"), this);
+  query_ = new QLineEdit(this);
+  query_->setObjectName(QStringLiteral("query"));
+  query_->setAccessibleName(QStringLiteral("Запрос"));
+  query_->setClearButtonEnabled(true);
+  queryLabel->setBuddy(query_);
+  auto* queryRow = new QHBoxLayout;
+  queryRow->addWidget(queryLabel);
+  queryRow->addWidget(query_, 1);
+  layout->addLayout(queryRow);
+
+  // Two by two, so that the window can stand narrow beside the main window.
+  auto* whereGrid = new QGridLayout;
+  for (std::size_t f = 0; f < kFindFieldCount; ++f) {
+    where_[f] = new QCheckBox(QString::fromUtf8(kWhere[f]), this);
+    where_[f]->setChecked(true);
+    whereGrid->addWidget(where_[f], static_cast<int>(f / 2), static_cast<int>(f % 2));
+    connect(where_[f], &QCheckBox::toggled, this, &TFindWindow::findAnew);
+  }
+  whereGrid->setColumnStretch(2, 1);
+  layout->addLayout(whereGrid);
+
+  count_ = new QLabel(this);
+  count_->setObjectName(QStringLiteral("count"));
+  layout->addWidget(count_);
+
+  model_ = new TFoundStreetsModel(table_, finder_, this);
+  results_ = new QListView(this);
+  results_->setObjectName(QStringLiteral("results"));
+  results_->setAccessibleName(QStringLiteral("Найденные улицы"));
+  results_->setModel(model_);
+  results_->setItemDelegate(new TFoundStreetDelegate(results_));
+  results_->setUniformItemSizes(true);
+  results_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  results_->setSelectionMode(QAbstractItemView::SingleSelection);
+  results_->setContextMenuPolicy(Qt::ActionsContextMenu);
+  auto* copy = new QAction(QStringLiteral("Копировать запись"), results_);
+  copy->setObjectName(QStringLiteral("copyRecord"));
+  connect(copy, &QAction::triggered, this, &TFindWindow::copyCurrent);
+  results_->addAction(copy);
+  layout->addWidget(results_, 1);
+
+  setTabOrder(query_, where_[0]);
+  for (std::size_t f = 1; f < kFindFieldCount; ++f)
+    setTabOrder(where_[f - 1], where_[f]);
+  setTabOrder(where_[kFindFieldCount - 1], results_);
+
+  connect(query_, &QLineEdit::textChanged, this, &TFindWindow::findAnew);
+  connect(results_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+          [this](const QModelIndex& current) {
+            if (current.isValid())
+              chooseRow(current.row());
+          });
+  // A click or Enter on the current street chooses it again: the main
+  // window's cursor may have moved since.
+  connect(results_, &QAbstractItemView::clicked, this,
+          [this](const QModelIndex& index) { chooseRow(index.row()); });
+  connect(results_, &QAbstractItemView::activated, this,
+          [this](const QModelIndex& index) { chooseRow(index.row()); });
+  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+  connect(escape, &QShortcut::activated, this, &QWidget::close);
+
+  resize(560, 440);
+  showCount();
+}
+
+TFindWindow::~TFindWindow() = default;
+
+void TFindWindow::open() {
+  if (!placed_) {
+    placeBesideMainWindow();
+    placed_ = true;
+  }
+  show();
+  raise();
+  activateWindow();
+  query_->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+void TFindWindow::placeBesideMainWindow() {
+  const QWidget* owner = parentWidget();
+  const QRect main = owner->frameGeometry();
+  const QRect screen = owner->screen()->availableGeometry();
+  // This window's frame is not known before its first show: the owner's
+  // frame round its client area stands in for it.
+  const QSize frame = main.size() - owner->size();
+  // The side with room for the whole window, else the roomier side with the
+  // window narrowed to fit, down to kMinimumWidth; else over the owner at the
+  // screen's right edge.
+  const int roomRight = screen.right() - main.right() - kGap - frame.width();
+  const int roomLeft = main.left() - screen.left() - kGap - frame.width();
+  const bool right = roomRight >= width() || roomRight >= roomLeft;
+  const int room = right ? roomRight : roomLeft;
+  if (room < width())
+    resize(std::max(room, kMinimumWidth), height());
+  const int outerWidth = width() + frame.width();
+  int x = right ? main.right() + 1 + kGap : main.left() - kGap - outerWidth;
+  x = std::clamp(x, screen.left(), std::max(screen.left(), screen.right() + 1 - outerWidth));
+  const int y = std::clamp(main.top(), screen.top(),
+                           std::max(screen.top(), screen.bottom() + 1 - height() - frame.height()));
+  move(x, y);
+}
+
+FindFields TFindWindow::chosenFields() const {
+  FindFields fields = 0;
+  for (std::size_t f = 0; f < kFindFieldCount; ++f) {
+    if (where_[f]->isChecked())
+      fields |= findFieldBit(static_cast<FindField>(f));
+  }
+  return fields;
+}
+
+void TFindWindow::findAnew() {
+  model_->find(query_->text(), chosenFields());
+  showCount();
+}
+
+void TFindWindow::showCount() {
+  QString text;
+  if (model_->found() > 0)
+    text = QStringLiteral("Найдено: %1").arg(model_->found());
+  else if (model_->asked())
+    text = QStringLiteral("Ничего не найдено");
+  if (text == count_->text())
+    return;
+  count_->setText(text);
+  // Screen readers hear the count as the label's name.
+  QAccessibleEvent changed(count_, QAccessible::NameChanged);
+  QAccessible::updateAccessibility(&changed);
+}
+
+void TFindWindow::chooseRow(int row) {
+  emit streetChosen(model_->index(row).data(TFoundStreetsModel::StreetRowRole).toInt());
+}
+
+void TFindWindow::copyCurrent() {
+  const QModelIndex current = results_->currentIndex();
+  if (!current.isValid())
+    return;
+  const int street = current.data(TFoundStreetsModel::StreetRowRole).toInt();
+  copyRecord(table_.recordInNameOrder(street));
+}

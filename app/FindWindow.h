@@ -1,0 +1,66 @@
+#pragma once
+
+#include "table/StreetFinder.h"
+#include "table/StreetTable.h"
+
+#include <QWidget>
+
+#include <array>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QListView;
+class TFoundStreetsModel;
+
+// The window "Поиск по справочнику": finds streets by any word of their
+// name, location, directions or note (see FindQuery), as the user types.
+//
+// Controls, in Tab order: the query field, four check boxes for where to
+// look ("в названиях", "в местоположении", "в проезде", "в описаниях"; all
+// on at first), the list of streets found (TFoundStreetsModel, painted by
+// TFoundStreetDelegate). Between them the count: "Найдено: N", "Ничего не
+// найдено", or nothing while the query asks for nothing; every change of it
+// is announced to screen readers.
+//
+// Every change of the query or of a check box finds anew. Choosing a street
+// (a click, Enter, or moving with Up and Down) raises streetChosen() with its
+// row in the table's name order; the focus stays in this window. Escape
+// closes it. The list's context menu copies the street ("Копировать запись").
+//
+// A window of its own, owned by the main window and kept above it; not
+// modal. The table must outlive it.
+class TFindWindow final : public QWidget {
+  Q_OBJECT
+  Q_DISABLE_COPY_MOVE(TFindWindow)
+
+ public:
+  // REQUIRES: the table is open.
+  TFindWindow(const StreetTable& table, QWidget* mainWindow);
+  ~TFindWindow() override;
+
+  // Shows the window; the first time beside the main window on its screen
+  // (to its right, else to its left, else where it fits). Raises and
+  // activates it when it is open already.
+  void open();
+
+ signals:
+  void streetChosen(int row);
+
+ private:
+  void findAnew();
+  void showCount();
+  void chooseRow(int row);
+  void copyCurrent();
+  void placeBesideMainWindow();
+  FindFields chosenFields() const;
+
+  const StreetTable& table_;
+  StreetFinder finder_;
+  QLineEdit* query_;
+  std::array<QCheckBox*, kFindFieldCount> where_{};
+  QLabel* count_;
+  QListView* results_;
+  TFoundStreetsModel* model_;
+  bool placed_ = false;
+};

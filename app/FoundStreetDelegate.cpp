@@ -1,0 +1,64 @@
+#include "app/FoundStreetDelegate.h"
+
+#include "app/FoundStreetsModel.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QTextLayout>
+
+namespace {
+
+constexpr int kMargin = 3;
+
+// Draws one line of `line` at `origin`, no wider than `width`, its runs in bold.
+void drawLine(QPainter* painter, const TFoundLine& line, const QFont& font, QPointF origin,
+              qreal width) {
+  QTextLayout layout(line.text, font, painter->device());
+  QList<QTextLayout::FormatRange> formats;
+  for (const TFoundLine::Run& run : line.bold) {
+    QTextCharFormat bold;
+    bold.setFontWeight(QFont::Bold);
+    formats.append({run.at, run.length, bold});
+  }
+  layout.setFormats(formats);
+  QTextOption wrapping;
+  wrapping.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  layout.setTextOption(wrapping);
+  layout.beginLayout();
+  QTextLine first = layout.createLine();
+  if (first.isValid())
+    first.setLineWidth(width);
+  layout.endLayout();
+  layout.draw(painter, origin);
+}
+
+}  // namespace
+
+void TFoundStreetDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                                 const QModelIndex& index) const {
+  QStyleOptionViewItem panel = option;
+  initStyleOption(&panel, index);
+  panel.text.clear();
+  const QWidget* view = option.widget;
+  QStyle* style = view ? view->style() : QApplication::style();
+  style->drawControl(QStyle::CE_ItemViewItem, &panel, painter, view);
+
+  painter->save();
+  const bool selected = option.state & QStyle::State_Selected;
+  const QPalette::ColorGroup group =
+      option.state & QStyle::State_Active ? QPalette::Active : QPalette::Inactive;
+  painter->setPen(
+      option.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
+  painter->setClipRect(option.rect);
+  const QRectF text = QRectF(option.rect).adjusted(kMargin, kMargin, -kMargin, -kMargin);
+  const qreal lineHeight = option.fontMetrics.height();
+  drawLine(painter, index.data(TFoundStreetsModel::NameLineRole).value<TFoundLine>(), option.font,
+           text.topLeft(), text.width());
+  drawLine(painter, index.data(TFoundStreetsModel::ExcerptLineRole).value<TFoundLine>(),
+           option.font, text.topLeft() + QPointF(0, lineHeight), text.width());
+  painter->restore();
+}
+
+QSize TFoundStreetDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const {
+  return {option.rect.width(), 2 * option.fontMetrics.height() + 2 * kMargin};
+}

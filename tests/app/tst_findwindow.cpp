@@ -1,0 +1,401 @@
+// The find window over the real main window: opening and raising it, what it
+// shows for a query (the finder's answer, in the table's order), choosing a
+// street, Escape, copying a street, the Tab order and accessible names. The
+// window runs on a 1920 x 1080 desktop, with room beside the main window.
+
+#include "ShownForm.h"
+#include "app/FindWindow.h"
+#include "app/FoundStreetsModel.h"
+#include "controls/RecordGrid.h"
+#include "table/StreetFinder.h"
+
+#include <QAbstractItemModelTester>
+#include <QAccessible>
+#include <QAction>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QScreen>
+#include <QTest>
+#include <QWindow>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+const QString kDirections = u"авт. маршр. 7, 15 или трамв. маршр. 5 до ост. \"Станкозавод\""_s;
+
+// Types as the keyboard does: a key press with its text per character.
+void type(QWidget* target, const QString& text) {
+  for (const QChar c : text) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(target, &press);
+    QApplication::sendEvent(target, &release);
+  }
+}
+
+// qWaitForWindowActive() counts a window as active while its owner is.
+bool becomesActive(QWidget* window) {
+  return QTest::qWaitFor([window] { return window->isActiveWindow(); });
+}
+
+QAction* actionNamed(QWidget* widget, const QString& text) {
+  for (QAction* action : widget->actions()) {
+    if (action->text() == text)
+      return action;
+  }
+  return nullptr;
+}
+
+// A street as the clipboard should hold it, from the table's own texts.
+QString expectedCopy(const StreetRecord& record) {
+  QStringList lines;
+  for (const StreetField field : {StreetField::Descript, StreetField::Geocont,
+                                  StreetField::Geoplace, StreetField::Namedesc}) {
+    const QString text = QString::fromStdString(StreetTable::fieldText(record, field));
+    if (!text.isEmpty())
+      lines.append(QString(text).replace(u'\n', u' '));
+  }
+  return lines.join(u'\n');
+}
+
+}  // namespace
+
+class TestFindWindow : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase();
+  void init();
+  void cleanup() { form_.close(); }
+
+  void opensBesideTheMainWindow();
+  void menuEntryRaisesTheOpenWindow();
+  void showsTheFindersAnswer_data();
+  void showsTheFindersAnswer();
+  void checkBoxesChooseWhereToLook();
+  void choosingMakesTheStreetCurrent();
+  void escapeCloses();
+  void copiesAStreet();
+  void tabOrderAndNames();
+  void modelUnderTheTester();
+  void place_data();
+  void place();
+  void excerpt_data();
+  void excerpt();
+
+ private:
+  TFindWindow* openByShortcut();
+  QLineEdit* query() const { return window()->findChild<QLineEdit*>(u"query"_s); }
+  QListView* results() const { return window()->findChild<QListView*>(u"results"_s); }
+  QString count() const { return window()->findChild<QLabel*>(u"count"_s)->text(); }
+  TFindWindow* window() const { return form_->findChild<TFindWindow*>(); }
+  // The names the finder gives for `text` over `fields`, in its order.
+  QStringList finderNames(const QString& text, FindFields fields = kAllFindFields) const;
+  QStringList shownNames() const;
+
+  ShownForm form_;
+};
+
+void TestFindWindow::initTestCase() {
+  setUpApplication();
+}
+
+void TestFindWindow::init() {
+  QVERIFY(form_.show());
+}
+
+TFindWindow* TestFindWindow::openByShortcut() {
+  QTest::keyClick(form_.get(), Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+  TFindWindow* opened = window();
+  if (opened && !becomesActive(opened))
+    return nullptr;
+  return opened;
+}
+
+QStringList TestFindWindow::finderNames(const QString& text, FindFields fields) const {
+  const StreetFinder finder(form_->streets());
+  QStringList names;
+  for (const int row : finder.find(FindQuery::parse(text.toStdString()), fields)) {
+    names.append(QString::fromStdString(
+        StreetTable::fieldText(form_->streets().recordInNameOrder(row), StreetField::Descript)));
+  }
+  return names;
+}
+
+QStringList TestFindWindow::shownNames() const {
+  QStringList names;
+  for (int row = 0; row < results()->model()->rowCount(); ++row) {
+    const int street =
+        results()->model()->index(row, 0).data(TFoundStreetsModel::StreetRowRole).toInt();
+    names.append(QString::fromStdString(
+        StreetTable::fieldText(form_->streets().recordInNameOrder(street), StreetField::Descript)));
+  }
+  return names;
+}
+
+void TestFindWindow::opensBesideTheMainWindow() {
+  TFindWindow* opened = openByShortcut();
+  QVERIFY(opened);
+  QCOMPARE(opened->windowTitle(), u"Поиск по справочнику"_s);
+  QVERIFY(opened->isWindow());
+  QCOMPARE(opened->windowModality(), Qt::NonModal);
+  // Kept above the main window: the window system knows it as its owner's.
+  QCOMPARE(opened->windowHandle()->transientParent(), form_->windowHandle());
+  QCOMPARE(opened->screen(), form_->screen());
+  QVERIFY(form_->screen()->availableGeometry().contains(opened->frameGeometry()));
+  QVERIFY(!opened->frameGeometry().intersects(form_->frameGeometry()));
+  QCOMPARE(QApplication::focusWidget(), query());
+  QVERIFY(form_->isEnabled());   // not modal
+  QCOMPARE(count(), QString());  // nothing asked yet
+}
+
+void TestFindWindow::menuEntryRaisesTheOpenWindow() {
+  auto* grid = form_.find<TRecordGrid>("DBGrid1");
+  QCOMPARE(grid->contextMenuPolicy(), Qt::ActionsContextMenu);
+  QAction* findAll = actionNamed(grid, u"Найти в справочнике…"_s);
+  QVERIFY(findAll);
+  findAll->trigger();
+  TFindWindow* first = window();
+  QVERIFY(first && becomesActive(first));
+  const QPoint placed = first->pos();
+
+  // Back in the main window, the entry raises the same window where it stands.
+  form_->activateWindow();
+  QVERIFY(becomesActive(form_.get()));
+  findAll->trigger();
+  QVERIFY(becomesActive(first));
+  QCOMPARE(form_->findChildren<TFindWindow*>().size(), 1);
+  QCOMPARE(first->pos(), placed);
+
+  // So does the shortcut, also after the window was closed.
+  first->close();
+  form_->activateWindow();
+  QVERIFY(becomesActive(form_.get()));
+  QVERIFY(openByShortcut() == first);
+  QVERIFY(first->isVisible());
+}
+
+void TestFindWindow::showsTheFindersAnswer_data() {
+  QTest::addColumn<QString>("text");
+  QTest::newRow("half-remembered name") << u"…Победы"_s;
+  QTest::newRow("е for ё") << u"Молодежная"_s;
+  QTest::newRow("district") << u"Заречный р-н"_s;
+  QTest::newRow("tram 4") << u"трамвай 4"_s;
+  QTest::newRow("stop") << u"\"Гостиный двор\""_s;
+  QTest::newRow("nothing there") << u"щщщ"_s;
+}
+
+void TestFindWindow::showsTheFindersAnswer() {
+  QFETCH(QString, text);
+  QVERIFY(openByShortcut());
+  type(query(), text);
+  const QStringList expected = finderNames(text);
+  QCOMPARE(shownNames(), expected);
+  QCOMPARE(count(),
+           expected.isEmpty() ? u"Ничего не найдено"_s : u"Найдено: %1"_s.arg(expected.size()));
+  // Screen readers read the count as the label's name.
+  QLabel* label = window()->findChild<QLabel*>(u"count"_s);
+  QCOMPARE(QAccessible::queryAccessibleInterface(label)->text(QAccessible::Name), count());
+  // Bold runs lie inside their lines.
+  for (int row = 0; row < results()->model()->rowCount(); ++row) {
+    const QModelIndex index = results()->model()->index(row, 0);
+    for (const int role : {TFoundStreetsModel::NameLineRole, TFoundStreetsModel::ExcerptLineRole}) {
+      const auto line = index.data(role).value<TFoundLine>();
+      for (const TFoundLine::Run& run : line.bold)
+        QVERIFY(run.at >= 0 && run.length > 0 && run.at + run.length <= line.text.size());
+    }
+  }
+  // Clearing the query asks for nothing.
+  query()->clear();
+  QCOMPARE(results()->model()->rowCount(), 0);
+  QCOMPARE(count(), QString());
+}
+
+void TestFindWindow::checkBoxesChooseWhereToLook() {
+  QVERIFY(openByShortcut());
+  type(query(), u"побед"_s);
+  const auto boxes = window()->findChildren<QCheckBox*>();
+  QCOMPARE(boxes.size(), 4);
+  for (QCheckBox* box : boxes)
+    QVERIFY(box->isChecked());
+  boxes[0]->setChecked(false);  // "в названиях"
+  QCOMPARE(shownNames(), finderNames(u"побед"_s, kAllFindFields & ~findFieldBit(FindField::Name)));
+  for (QCheckBox* box : boxes)
+    box->setChecked(false);
+  QCOMPARE(shownNames(), QStringList());
+  QCOMPARE(count(), u"Ничего не найдено"_s);
+  boxes[2]->setChecked(true);  // "в проезде"
+  QCOMPARE(shownNames(), finderNames(u"побед"_s, findFieldBit(FindField::Directions)));
+}
+
+void TestFindWindow::choosingMakesTheStreetCurrent() {
+  type(form_.find<QLineEdit>("Edit"), u"Ле"_s);  // the main list narrowed
+  QVERIFY(form_->streets().isFiltered());
+  QVERIFY(openByShortcut());
+  type(query(), u"Молодежная"_s);
+  QVERIFY(results()->model()->rowCount() >= 2);
+  auto nameOf = [this](int row) {
+    const int street =
+        results()->model()->index(row, 0).data(TFoundStreetsModel::StreetRowRole).toInt();
+    return std::pair(street,
+                     QString::fromStdString(StreetTable::fieldText(
+                         form_->streets().recordInNameOrder(street), StreetField::Descript)));
+  };
+  auto currentName = [this] {
+    return QString::fromStdString(form_->streets().fieldText(StreetField::Descript));
+  };
+
+  // A click: the search box emptied, the whole list, the street current.
+  const QRect second = results()->visualRect(results()->model()->index(1, 0));
+  QTest::mouseClick(results()->viewport(), Qt::LeftButton, {}, second.center());
+  QCOMPARE(form_.find<QLineEdit>("Edit")->text(), QString());
+  QVERIFY(!form_->streets().isFiltered());
+  QCOMPARE(form_->streets().count(), form_->streets().recordCount());
+  QCOMPARE(form_->streets().position() - 1, nameOf(1).first);
+  QCOMPARE(currentName(), nameOf(1).second);
+  QCOMPARE(form_.find<QWidget>("lab")->property("text").toString(), nameOf(1).second);
+  // The focus stays in the find window.
+  QVERIFY(window()->isActiveWindow());
+  QCOMPARE(QApplication::focusWidget(), results());
+
+  // Up moves through the results, and so does the main window.
+  QTest::keyClick(results(), Qt::Key_Up);
+  QCOMPARE(form_->streets().position() - 1, nameOf(0).first);
+  QVERIFY(window()->isActiveWindow());
+
+  // Enter chooses the current result again after the main window moved on.
+  type(form_.find<QLineEdit>("Edit"), u"А"_s);
+  QVERIFY(currentName() != nameOf(0).second);
+  QTest::keyClick(results(), Qt::Key_Return);
+  QCOMPARE(form_.find<QLineEdit>("Edit")->text(), QString());
+  QCOMPARE(currentName(), nameOf(0).second);
+}
+
+void TestFindWindow::escapeCloses() {
+  TFindWindow* opened = openByShortcut();
+  QVERIFY(opened);
+  type(query(), u"побед"_s);
+  QTest::keyClick(query(), Qt::Key_Escape);
+  QVERIFY(!opened->isVisible());
+  QVERIFY(form_->isVisible());
+}
+
+void TestFindWindow::copiesAStreet() {
+  QVERIFY(openByShortcut());
+  type(query(), u"Молодежная"_s);
+  results()->setCurrentIndex(results()->model()->index(1, 0));
+  const int street = form_->streets().position() - 1;
+  QAction* copyFound = actionNamed(results(), u"Копировать запись"_s);
+  QVERIFY(copyFound);
+  QCOMPARE(results()->contextMenuPolicy(), Qt::ActionsContextMenu);
+  copyFound->trigger();
+  const QString copied = QGuiApplication::clipboard()->text();
+  QCOMPARE(copied, expectedCopy(form_->streets().recordInNameOrder(street)));
+  QVERIFY(copied.startsWith(u"Молодёжная"_s));
+
+  // The main list's entry copies the main window's current street.
+  form_.find<TRecordGrid>("DBGrid1")->setFocus();
+  QTest::keyClick(form_.find<TRecordGrid>("DBGrid1"), Qt::Key_Down);
+  QAction* copyCurrent = actionNamed(form_.find<TRecordGrid>("DBGrid1"), u"Копировать запись"_s);
+  QVERIFY(copyCurrent);
+  copyCurrent->trigger();
+  QCOMPARE(QGuiApplication::clipboard()->text(), expectedCopy(*form_->streets().current()));
+  QVERIFY(QGuiApplication::clipboard()->text() != copied);
+}
+
+void TestFindWindow::tabOrderAndNames() {
+  QVERIFY(openByShortcut());
+  const auto boxes = window()->findChildren<QCheckBox*>();
+  const QList<QWidget*> order = {query(), boxes[0], boxes[1], boxes[2], boxes[3], results()};
+  const QStringList texts = {u"в названиях"_s, u"в местоположении"_s, u"в проезде"_s,
+                             u"в описаниях"_s};
+  for (int i = 0; i < 4; ++i)
+    QCOMPARE(boxes[i]->text(), texts[i]);
+  QCOMPARE(QApplication::focusWidget(), order[0]);
+  for (qsizetype i = 1; i < order.size(); ++i) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), order[i]);
+  }
+  for (QWidget* control : order) {
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
+    QVERIFY(accessible);
+    QVERIFY2(!accessible->text(QAccessible::Name).isEmpty(), qPrintable(control->objectName()));
+  }
+  QCOMPARE(QAccessible::queryAccessibleInterface(query())->text(QAccessible::Name), u"Запрос"_s);
+  QCOMPARE(QAccessible::queryAccessibleInterface(results())->text(QAccessible::Name),
+           u"Найденные улицы"_s);
+}
+
+void TestFindWindow::modelUnderTheTester() {
+  const StreetFinder finder(form_->streets());
+  TFoundStreetsModel model(form_->streets(), finder);
+  QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+  for (const QString& text : {u"побед"_s, u""_s, u"трамвай 4"_s, u"щщщ"_s, u"заречн"_s}) {
+    model.find(text, kAllFindFields);
+    QCOMPARE(
+        model.rowCount(),
+        static_cast<int>(finder.find(FindQuery::parse(text.toStdString()), kAllFindFields).size()));
+  }
+  QVERIFY(model.rowCount() > 0);
+  QVERIFY(!(model.flags(model.index(0)) & Qt::ItemIsEditable));
+  QVERIFY(model.index(0).data().toString().startsWith(
+      model.index(0).data(TFoundStreetsModel::NameLineRole).value<TFoundLine>().text));
+}
+
+void TestFindWindow::place_data() {
+  QTest::addColumn<QString>("location");
+  QTest::addColumn<QString>("place");
+  QTest::newRow("district, neighbourhood")
+      << u"Код 4-133. Заводской р-н, м/р Соцгород. Между ул. Фёдоровской и ул. Чугунной"_s
+      << u"Заводской р-н, м/р Соцгород"_s;
+  QTest::newRow("in parentheses") << u"Код 5-054. Заречный р-н (м/р Луговой). Идёт от р. Витинки"_s
+                                  << u"Заречный р-н, м/р Луговой"_s;
+  QTest::newRow("settlement first")
+      << u"Код 2-170. пос. Железнодорожный (Ленинский р-н). Между ул. Амбарной"_s
+      << u"пос. Железнодорожный, Ленинский р-н"_s;
+  QTest::newRow("district named after")
+      << u"Код 6-002. р-н Кировский, м/р Витинский."_s << u"р-н Кировский, м/р Витинский"_s;
+  QTest::newRow("none") << u"Между ул. Знаменской и пер. Конным"_s << QString();
+}
+
+void TestFindWindow::place() {
+  QFETCH(QString, location);
+  QFETCH(QString, place);
+  QCOMPARE(TFoundStreetsModel::placeOf(location), place);
+}
+
+void TestFindWindow::excerpt_data() {
+  QTest::addColumn<int>("at");
+  QTest::addColumn<int>("length");
+  QTest::addColumn<int>("width");
+  QTest::addColumn<QString>("excerpt");
+  QTest::addColumn<QString>("bold");
+  // "авт. маршр. 7, 15 или трамв. маршр. 5 до ост. "Станкозавод"", 59 characters.
+  QTest::newRow("fits whole") << 22 << 5 << 70 << kDirections << u"трамв"_s;
+  QTest::newRow("cut before, at a space")
+      << 47 << 11 << 30 << u"…ост. \"Станкозавод\""_s << u"Станкозавод"_s;
+  QTest::newRow("cut after, at a space") << 0 << 3 << 20 << u"авт. маршр. 7, 15 или…"_s << u"авт"_s;
+  QTest::newRow("cut at both ends") << 22 << 5 << 20 << u"…или трамв. маршр. 5 до…"_s << u"трамв"_s;
+}
+
+void TestFindWindow::excerpt() {
+  QFETCH(int, at);
+  QFETCH(int, length);
+  QFETCH(int, width);
+  QFETCH(QString, excerpt);
+  QFETCH(QString, bold);
+  const std::vector<FindSpan> spans = {
+      {static_cast<std::size_t>(at), static_cast<std::size_t>(length)}};
+  const TFoundLine line = TFoundStreetsModel::excerptOf(kDirections, spans, width);
+  QCOMPARE(line.text, excerpt);
+  QCOMPARE(line.bold.size(), 1);
+  QCOMPARE(line.text.mid(line.bold[0].at, line.bold[0].length), bold);
+}
+
+QTEST_MAIN(TestFindWindow)
+#include "tst_findwindow.moc"
