@@ -1,0 +1,165 @@
+// The find window at 1,331 streets, on the offscreen platform: one keystroke
+// in the query field over all four texts, up to the repainted result list.
+//  - window_keystroke: typing the last letter of "побед" or taking it back
+//    with Backspace, in turn, then letting the list lay out its items (from
+//    the event loop, as it does) and repainting it at once;
+//  - floor_find: the finder's answer to the same query alone;
+//  - floor_repaint: repainting the same result list with nothing changed.
+// After the run a summary gives the keystroke beside both floors.
+
+#include "app/FindWindow.h"
+#include "app/Startup.h"
+#include "app/UnitMain.h"
+#include "table/FindQuery.h"
+#include "table/StreetFinder.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListView>
+#include <QWindow>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace {
+
+struct Windows {
+  std::unique_ptr<TFormMain> form = std::make_unique<TFormMain>(carriedBlock());
+  TFindWindow* find = nullptr;
+  QLineEdit* query = nullptr;
+  QListView* results = nullptr;
+
+  Windows() {
+    form->show();
+    form->actFindAllExecute();
+    find = form->findChild<TFindWindow*>();
+    query = find->findChild<QLineEdit*>(QStringLiteral("query"));
+    results = find->findChild<QListView*>(QStringLiteral("results"));
+    // The size it opens at where the desktop has room beside the main window.
+    find->resize(560, 440);
+    query->setText(QStringLiteral("побе"));
+    // Painting starts once the window system has exposed the window.
+    while (!find->windowHandle()->isExposed())
+      QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    QApplication::processEvents();
+    find->repaint();  // the first whole paint, which the window system has not asked for yet
+  }
+
+  void key(Qt::Key key, const QString& text) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(query, &press);
+    QApplication::sendEvent(query, &release);
+  }
+};
+
+// Made in main() once the application object exists, ended before it.
+std::unique_ptr<Windows> shown;
+
+Windows& windows() {
+  return *shown;
+}
+
+// Counts the paint events of a widget, to show the repaints really paint.
+class PaintCounter final : public QObject {
+ public:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint)
+      ++paints;
+    return false;
+  }
+  long paints = 0;
+};
+
+void keystroke(benchmark::State& state) {
+  Windows& w = windows();
+  PaintCounter counter;
+  w.results->viewport()->installEventFilter(&counter);
+  for (auto _ : state) {
+    if (w.query->text() == QStringLiteral("побед"))
+      w.key(Qt::Key_Backspace, {});
+    else
+      w.key(Qt::Key_unknown, QStringLiteral("д"));
+    // The list lays its items out from the event loop, then paints them.
+    QApplication::processEvents();
+    w.results->viewport()->repaint();
+  }
+  state.counters["found"] = w.results->model()->rowCount();
+  state.counters["paints_per_key"] =
+      static_cast<double>(counter.paints) / static_cast<double>(state.iterations());
+  w.results->viewport()->removeEventFilter(&counter);
+}
+
+void findOnly(benchmark::State& state) {
+  const StreetFinder finder(windows().form->streets());
+  const FindQuery query = FindQuery::parse("побед");
+  for (auto _ : state)
+    benchmark::DoNotOptimize(finder.find(query, kAllFindFields).size());
+}
+
+void repaintOnly(benchmark::State& state) {
+  Windows& w = windows();
+  w.query->setText(QStringLiteral("побед"));
+  QApplication::processEvents();
+  for (auto _ : state)
+    w.results->viewport()->repaint();
+}
+
+// The console report, keeping each benchmark's time per iteration (the
+// median when repeated) for the summary.
+class SummaryReporter : public benchmark::ConsoleReporter {
+ public:
+  SummaryReporter() : ConsoleReporter(OO_Tabular) {}
+
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const auto& run : runs) {
+      if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median")
+        continue;
+      microseconds_[run.run_name.function_name] = run.GetAdjustedRealTime();
+    }
+  }
+
+  void printSummary() const {
+    const auto figure = microseconds_.find("window_keystroke");
+    const auto find = microseconds_.find("floor_find");
+    const auto repaint = microseconds_.find("floor_repaint");
+    if (figure == microseconds_.end() || find == microseconds_.end() ||
+        repaint == microseconds_.end())
+      return;
+    std::printf(
+        "\nwindow_keystroke/1331 %9.2f us  floor: find %7.2f us + repaint %7.2f us"
+        "  (target: under 1000 us)\n",
+        figure->second, find->second, repaint->second);
+  }
+
+ private:
+  std::map<std::string, double> microseconds_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  TApplication application(argc, argv);
+  setUpApplication();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    return 1;
+  benchmark::RegisterBenchmark("window_keystroke", keystroke)->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("floor_find", findOnly)->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("floor_repaint", repaintOnly)->Unit(benchmark::kMicrosecond);
+  shown = std::make_unique<Windows>();
+  SummaryReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.printSummary();
+  benchmark::Shutdown();
+  shown.reset();
+  return 0;
+}
