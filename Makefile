@@ -43,9 +43,10 @@ asan: deps
 	cd build-asan && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
 # The packet reader, then the find query parser, under libFuzzer: each gets
-# half of $(SECONDS) seconds. The packet's seeds are fuzz/corpus and the
-# carried block, which -max_len admits whole; an allocation beyond 64 MB (200
-# times the largest input) counts as a finding.
+# half of $(SECONDS) seconds (the packet PACKET_SECONDS, when given). The
+# packet's seeds are fuzz/corpus and the carried block, which -max_len admits
+# whole; an allocation beyond 64 MB (200 times the largest input) counts as a
+# finding.
 FUZZ_SEEDS = build-fuzz/seeds
 fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -54,14 +55,14 @@ fuzz: deps
 	mkdir -p build-fuzz/corpus build-fuzz/query-corpus $(FUZZ_SEEDS)
 	cp resources/streets.pkt $(FUZZ_SEEDS)/carried-streets
 	./build-fuzz/fuzz/fuzz_packet -max_len=400000 -malloc_limit_mb=64 \
-	  -max_total_time=$$(( $(SECONDS) / 2 )) -print_final_stats=1 \
+	  -max_total_time=$(or $(PACKET_SECONDS),$$(( $(SECONDS) / 2 ))) -print_final_stats=1 \
 	  build-fuzz/corpus fuzz/corpus $(FUZZ_SEEDS)
 	./build-fuzz/fuzz/fuzz_query -max_total_time=$$(( ($(SECONDS) + 1) / 2 )) -print_final_stats=1 \
 	  build-fuzz/query-corpus fuzz/query-corpus
 
-# Half an hour of the same.
+# Half an hour of the packet reader, then the query parser's usual half minute.
 fuzz-long:
-	$(MAKE) fuzz SECONDS=1800
+	$(MAKE) fuzz PACKET_SECONDS=1800
 
 # The reader's line and branch coverage over what the fuzzer has kept, with
 # llvm-cov (llvm-14).
