@@ -530,7 +530,8 @@ void TestStorm::storm() {
   expected_->filter(QString());
   connect(edit(), &QLineEdit::textChanged, this, [this] { ++textChanges_; });
   const int warmUp = std::min(actions / 10, 5000);
-  const bool sampleHeap = actions >= 20000;
+  // AddressSanitizer keeps a heap of its own, of which glibc counts nothing.
+  const bool sampleHeap = actions >= 20000 && heapInUse() > 0;
   std::size_t heapAfterWarmUp = 0;
   long residentAfterWarmUp = 0;
 
