@@ -27,7 +27,7 @@ bool chosen(FindFields fields, std::size_t field) {
   return chosen(fields, static_cast<FindField>(field));
 }
 
-bool names(VehicleSet vehicles, std::size_t vehicle) {
+bool includes(VehicleSet vehicles, std::size_t vehicle) {
   return (vehicles & vehicleBit(static_cast<Vehicle>(vehicle))) != 0;
 }
 
@@ -53,7 +53,6 @@ void StreetFinder::foldOnce() const {
   }
   texts_.reserve(total);
   starts_.reserve(static_cast<std::size_t>(rows) + 1);
-  std::vector<RouteMention> kept;
   for (int row = 0; row < rows; ++row) {
     const StreetRecord& record = table_.recordInNameOrder(row);
     starts_.push_back(static_cast<std::uint32_t>(texts_.size()));
@@ -61,23 +60,8 @@ void StreetFinder::foldOnce() const {
       const std::size_t begin = texts_.size();
       for (const char c : textOf(record, field))
         texts_ += find_text::fold(c);
-      if (field == kDirections) {
-        // One entry per vehicle and number is enough to find the street.
-        const std::string_view directions = std::string_view(texts_).substr(begin);
-        kept.clear();
-        for (const RouteMention& mention : readRouteMentions(directions)) {
-          const auto number = directions.substr(mention.numberAt, mention.numberLength);
-          const bool seen = std::any_of(kept.begin(), kept.end(), [&](const RouteMention& k) {
-            return k.vehicle == mention.vehicle &&
-                   directions.substr(k.numberAt, k.numberLength) == number;
-          });
-          if (seen)
-            continue;
-          kept.push_back(mention);
-          routes_[static_cast<std::size_t>(mention.vehicle)].push_back(
-              static_cast<std::uint32_t>(begin + mention.numberAt));
-        }
-      }
+      if (field == kDirections)
+        indexRoutes(begin);
       texts_ += endOf(field);
     }
   }
@@ -85,6 +69,24 @@ void StreetFinder::foldOnce() const {
   for (auto& numbers : routes_)
     numbers.shrink_to_fit();
   folded_ = true;
+}
+
+void StreetFinder::indexRoutes(std::size_t begin) const {
+  const std::string_view directions = std::string_view(texts_).substr(begin);
+  // One entry per vehicle and number is enough to find the street.
+  std::vector<RouteMention> kept;
+  for (const RouteMention& mention : readRouteMentions(directions)) {
+    const auto number = directions.substr(mention.numberAt, mention.numberLength);
+    const bool seen = std::any_of(kept.begin(), kept.end(), [&](const RouteMention& k) {
+      return k.vehicle == mention.vehicle &&
+             directions.substr(k.numberAt, k.numberLength) == number;
+    });
+    if (seen)
+      continue;
+    kept.push_back(mention);
+    routes_[static_cast<std::size_t>(mention.vehicle)].push_back(
+        static_cast<std::uint32_t>(begin + mention.numberAt));
+  }
 }
 
 std::string_view StreetFinder::foldedTexts() const {
@@ -151,7 +153,7 @@ bool StreetFinder::routeNumberIs(std::size_t at, std::string_view number) const 
 
 bool StreetFinder::hasRoute(const FindTerm& term, std::size_t row) const {
   for (std::size_t v = 0; v < kVehicleCount; ++v) {
-    if (!names(term.vehicles, v))
+    if (!includes(term.vehicles, v))
       continue;
     const auto& numbers = routes_[v];
     for (auto it = std::lower_bound(numbers.begin(), numbers.end(), starts_[row]);
@@ -198,7 +200,7 @@ std::vector<int> StreetFinder::find(const FindQuery& query, FindFields fields) c
     if (!chosen(fields, FindField::Directions))
       return {};
     for (std::size_t v = 0; v < kVehicleCount; ++v) {
-      if (!names(lead->vehicles, v))
+      if (!includes(lead->vehicles, v))
         continue;
       for (const std::uint32_t at : routes_[v]) {
         if (routeNumberIs(at, lead->text))

@@ -71,6 +71,8 @@ class StreetFinder {
 
  private:
   void foldOnce() const;
+  // Notes the route numbers of the directions text folded from `begin` to the end.
+  void indexRoutes(std::size_t begin) const;
   std::size_t rowAt(std::size_t at) const;
   std::array<std::string_view, kFindFieldCount> fieldsOf(std::size_t row) const;
   // The first place in [from, to) where a text term occurs in one of `fields`; npos when none.
