@@ -90,13 +90,13 @@ class TNavigatorButton final : public QPushButton {
 QString accessibleNameOf(TNavigateButton which) {
   switch (which) {
     case TNavigateButton::First:
-      return QStringLiteral("First");
+      return QStringLiteral("Первая запись");
     case TNavigateButton::Prior:
-      return QStringLiteral("Prior");
+      return QStringLiteral("Предыдущая запись");
     case TNavigateButton::Next:
-      return QStringLiteral("Next");
+      return QStringLiteral("Следующая запись");
     case TNavigateButton::Last:
-      return QStringLiteral("Last");
+      return QStringLiteral("Последняя запись");
   }
   return {};
 }

@@ -21,7 +21,8 @@ enum class TNavigateButton { First, Prior, Next, Last };
 // disabled. Holding prior or next
 // down repeats the click, first after 400 ms and then every 100 ms, for as long
 // as the pointer stays on the pressed button. Neither the bar nor its buttons
-// take the keyboard focus.
+// take the keyboard focus. Screen readers know the buttons as "Первая запись",
+// "Предыдущая запись", "Следующая запись" and "Последняя запись".
 class TNavigatorBar final : public QWidget {
   Q_OBJECT
 

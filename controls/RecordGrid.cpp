@@ -1,5 +1,6 @@
 #include "controls/RecordGrid.h"
 
+#include <QAccessible>
 #include <QEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -140,6 +141,26 @@ void TRecordGrid::changeEvent(QEvent* event) {
   }
 }
 
+void TRecordGrid::focusInEvent(QFocusEvent* event) {
+  QTableView::focusInEvent(event);
+  // Queued: Qt tells screen readers of the grid's own focus after this
+  // handler, and the row must come after the grid.
+  QMetaObject::invokeMethod(this, &TRecordGrid::announceCurrentRow, Qt::QueuedConnection);
+}
+
+void TRecordGrid::announceCurrentRow() {
+  const QModelIndex current = currentIndex();
+  if (!QAccessible::isActive() || !hasFocus() || !current.isValid())
+    return;
+  QAccessibleInterface* grid = QAccessible::queryAccessibleInterface(this);
+  QAccessibleTableInterface* table = grid ? grid->tableInterface() : nullptr;
+  if (!table)
+    return;
+  QAccessibleEvent focused(this, QAccessible::Focus);
+  focused.setChild(grid->indexOfChild(table->cellAt(current.row(), current.column())));
+  QAccessible::updateAccessibility(&focused);
+}
+
 void TRecordGrid::keyPressEvent(QKeyEvent* event) {
   if (const auto step = stepForKey(event->key())) {
     event->accept();
@@ -211,8 +232,19 @@ QItemSelectionModel::SelectionFlags TRecordGrid::selectionCommand(const QModelIn
 }
 
 void TRecordGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
-  QTableView::currentChanged(current, previous);
+  if (hasFocus())
+    QTableView::currentChanged(current, previous);  // with the screen readers' focus event
+  else
+    QAbstractItemView::currentChanged(current, previous);
   showCurrentRowOnRecordBar();
+}
+
+void TRecordGrid::selectionChanged(const QItemSelection& selected,
+                                   const QItemSelection& deselected) {
+  if (hasFocus())
+    QTableView::selectionChanged(selected, deselected);  // with the screen readers' events
+  else
+    QAbstractItemView::selectionChanged(selected, deselected);
 }
 
 void TRecordGrid::updateGeometries() {

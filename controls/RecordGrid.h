@@ -73,6 +73,8 @@ class TRecordGrid final : public QTableView {
   bool event(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   void changeEvent(QEvent* event) override;
+  // Screen readers hear of the current row as the focus comes into the grid.
+  void focusInEvent(QFocusEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
@@ -82,10 +84,17 @@ class TRecordGrid final : public QTableView {
   QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
   QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
                                                        const QEvent* event) const override;
+  // Screen readers hear of the new current row (the focus moving to it, its
+  // selection) only while the grid has the focus, as the user moves through
+  // it. Moved from elsewhere (a search), the row must not take the reader's
+  // focus from where the user is; and the row's accessible cell would be gone
+  // by the time the reader asks for it, after the next keystroke's reset.
   void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+  void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
   void updateGeometries() override;
 
  private:
+  void announceCurrentRow();
   void applyFontMetrics();
   void hideOtherColumns();
   void keepHighlightWhenInactive();

@@ -1,9 +1,12 @@
 #include "controls/ShadowLabel.h"
 
+#include "controls/Accessible.h"
 #include "controls/SystemColor.h"
 
 #include <QFontMetrics>
 #include <QPainter>
+
+#include <utility>
 
 namespace {
 
@@ -16,8 +19,8 @@ constexpr TSystemColor kShadowColor = TSystemColor::ButtonHighlight;
 TShadowLabel::TShadowLabel(QWidget* parent) : QWidget(parent) {}
 
 void TShadowLabel::setText(const QString& text) {
-  text_ = text;
-  setAccessibleName(text);
+  const QString before = std::exchange(text_, text);
+  announceTextChange(this, before, text);
   update();
 }
 

@@ -13,7 +13,8 @@
 // 1)) / 2 below the label's top. The text is drawn first in the palette's
 // button-highlight colour one pixel right and down, then in the text colour
 // at its own place. Its size is what it is given; it never resizes itself.
-// Screen readers read the text as its name.
+// Screen readers read the text as its name and through the text interface,
+// and hear of each change (see controls/Accessible.h).
 class TShadowLabel final : public QWidget {
   Q_OBJECT
   Q_PROPERTY(QString text READ text WRITE setText)

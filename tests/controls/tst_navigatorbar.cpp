@@ -118,10 +118,14 @@ class TestNavigatorBar : public QObject {
     QTest::addColumn<QString>("accessibleName");
     QTest::addColumn<bool>("repeats");
 
-    QTest::newRow("first") << TNavigateButton::First << QRect(0, 0, 32, 32) << "First" << false;
-    QTest::newRow("prior") << TNavigateButton::Prior << QRect(32, 0, 32, 32) << "Prior" << true;
-    QTest::newRow("next") << TNavigateButton::Next << QRect(64, 0, 32, 32) << "Next" << true;
-    QTest::newRow("last") << TNavigateButton::Last << QRect(96, 0, 32, 32) << "Last" << false;
+    QTest::newRow("first") << TNavigateButton::First << QRect(0, 0, 32, 32)
+                           << QStringLiteral("Первая запись") << false;
+    QTest::newRow("prior") << TNavigateButton::Prior << QRect(32, 0, 32, 32)
+                           << QStringLiteral("Предыдущая запись") << true;
+    QTest::newRow("next") << TNavigateButton::Next << QRect(64, 0, 32, 32)
+                          << QStringLiteral("Следующая запись") << true;
+    QTest::newRow("last") << TNavigateButton::Last << QRect(96, 0, 32, 32)
+                          << QStringLiteral("Последняя запись") << false;
   }
 
   void fourButtonsInOrder() {

@@ -1,3 +1,4 @@
+#include <QAccessible>
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
@@ -5,6 +6,7 @@
 
 #include <optional>
 
+#include "controls/Accessible.h"
 #include "controls/ShadowLabel.h"
 
 namespace {
@@ -119,11 +121,18 @@ class TestShadowLabel : public QObject {
     QCOMPARE(*ink, inkOffsetInLine(font, text) + QPoint(0, lineTop));
   }
 
+  // Screen readers read the label's text as its name and through the text interface.
   void namedByItsText() {
+    installControlsAccessibility();
     TShadowLabel label;
     label.setText(QStringLiteral("lab"));
     label.setText(QStringLiteral("Абрикосовая"));
-    QCOMPARE(label.accessibleName(), QStringLiteral("Абрикосовая"));
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&label);
+    QVERIFY(accessible);
+    QCOMPARE(accessible->role(), QAccessible::StaticText);
+    QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("Абрикосовая"));
+    QVERIFY(accessible->textInterface());
+    QCOMPARE(accessible->textInterface()->text(0, 11), QStringLiteral("Абрикосовая"));
   }
 };
 
