@@ -1,6 +1,7 @@
 #include "app/Startup.h"
 
 #include "app/UnitMain.h"
+#include "controls/Accessible.h"
 
 #include <QIcon>
 #include <QLibraryInfo>
@@ -67,6 +68,7 @@ void setUpApplication() {
   QGuiApplication::setDesktopFileName(QStringLiteral(STREETS_APP_ID));
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/streets.ico")));
   loadQtRussianTexts();
+  installControlsAccessibility();
 }
 
 std::span<const std::uint8_t> carriedBlock() {

@@ -21,7 +21,7 @@ class TApplication final : public QApplication {
 
 // Sets the application's title ("Справочник улиц": the taskbar entry and the
 // caption of the authorship notice), its icon and its launcher's name, and
-// installs Qt's own Russian texts.
+// installs Qt's own Russian texts and the controls' faces for screen readers.
 void setUpApplication();
 
 // The street table block the program carries, read in place from its resources.

@@ -4,6 +4,7 @@
 
 #include "app/FindWindow.h"
 #include "app/RecordText.h"
+#include "controls/Accessible.h"
 #include "controls/Align.h"
 #include "controls/EditHistoryLimit.h"
 #include "controls/FormScale.h"
@@ -60,6 +61,7 @@ TFormMain::TFormMain(std::span<const std::uint8_t> block, QWidget* parent)
   dsStreets.bindControls(this);
   connect(&dsStreets, &TStreetsDataLink::dataChange, this, &TFormMain::dsStreetsDataChange);
   connect(ui->Edit, &QLineEdit::textChanged, this, &TFormMain::EditChange);
+  connect(ui->Edit, &QLineEdit::textChanged, this, &TFormMain::describeMatches);
   new TEditHistoryLimit(ui->Edit, kSearchHistoryLimit);
   connect(ui->SpeedButton1, &QAbstractButton::clicked, this, &TFormMain::SpeedButton1Click);
   connect(ui->RxGIFAnimator1, &TGifAnimator::clicked, this, &TFormMain::RxGIFAnimator1Click);
@@ -90,8 +92,8 @@ void TFormMain::applyLayoutScale() {
 
 void TFormMain::dsStreetsDataChange() {
   ui->lab->setText(QString::fromStdString(cdsStreets.fieldText(StreetField::Descript)));
-  ui->lCount->setText(
-      QString::asprintf("Запись %d из %d", cdsStreets.position(), cdsStreets.count()));
+  setLabelText(ui->lCount,
+               QString::asprintf("Запись %d из %d", cdsStreets.position(), cdsStreets.count()));
 }
 
 void TFormMain::EditChange(const QString& text) {
@@ -114,6 +116,17 @@ void TFormMain::EditChange(const QString& text) {
   cdsStreets.setFilterCondition(std::move(condition));
   if (failure)
     std::rethrow_exception(failure);
+}
+
+void TFormMain::describeMatches(const QString& text) {
+  const int count = cdsStreets.count();
+  const QString first = QString::fromStdString(cdsStreets.fieldText(StreetField::Descript));
+  if (text.isEmpty())
+    matches_.announce(QStringLiteral("Все улицы, %1, первая — %2").arg(count).arg(first));
+  else if (count == 0)
+    matches_.announce(QStringLiteral("Не найдено ни одной улицы"));
+  else
+    matches_.announce(QStringLiteral("Найдено %1, первая — %2").arg(count).arg(first));
 }
 
 void TFormMain::SpeedButton1Click() {

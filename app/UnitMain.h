@@ -18,6 +18,7 @@
 // coordinates + 2.
 
 #include "app/StreetsDataLink.h"
+#include "controls/Accessible.h"
 #include "table/StreetTable.h"
 
 #include <QMessageBox>
@@ -69,10 +70,16 @@ class TFormMain final : public QWidget {
 
  private:
   void applyLayoutScale();
+  // After each search, screen readers hear how many streets match and which
+  // is first ("Найдено 24, первая — Лебедева"). (A label's name or text
+  // change, an alert, a status bar, and with Qt 6.4 a name or description
+  // change of the focused box too, reach Orca unsaid.)
+  void describeMatches(const QString& text);
 
   std::unique_ptr<Ui::FormMain> ui;  // pointers to the layout's controls, which the window owns
   StreetTable cdsStreets;
   TStreetsDataLink dsStreets{cdsStreets, this};  // a child, so findChild() knows it by name
+  TAnnouncer matches_{this};                     // says the result of each search to screen readers
   QPointer<QMessageBox> notice_;                 // the authorship notice while it is open
   TFindWindow* findWindow_ = nullptr;            // a child, made when first opened
 };
