@@ -19,6 +19,9 @@ packages=(
   # the package (dpkg-shlibdeps, file) and its checks: lintian and the
   # freedesktop and AppStream validators
   dpkg-dev file lintian desktop-file-utils appstream
+  # the screen-reader tests: a private X server, D-Bus session and AT-SPI bus,
+  # Debian's Python with pyatspi, Orca, and xdotool to drive the program
+  xvfb dbus-x11 at-spi2-core python3-pyatspi orca xdotool procps
   # the street data's generator and its checks (tools/gen)
   python3
 )

@@ -1,0 +1,195 @@
+"""The window through AT-SPI, as a screen reader reads it: every control's
+Russian name and label, the header's texts through the text interface, the
+events that report the current street, and the result of a search.
+
+    with-desktop.sh python3 atspi_window.py PROGRAM
+"""
+
+import sys
+import unittest
+import warnings
+
+import pyatspi
+
+from desktop import Program, text_of, wait_for
+
+
+class Events:
+    """The program's AT-SPI events of some types, as they arrive."""
+
+    TYPES = ["object:text-changed", "object:property-change:accessible-name",
+             "object:state-changed:focused", "object:state-changed:selected",
+             "object:state-changed:showing", "focus:"]
+
+    def __init__(self, app):
+        self.app = app
+        self.seen = []
+        pyatspi.Registry.registerEventListener(self._on_event, *self.TYPES)
+
+    def _on_event(self, event):
+        if event.host_application != self.app:
+            return
+        # What the event says of its object, asked now, as a screen reader does.
+        try:
+            source = event.source
+            gone = source.getState().contains(pyatspi.STATE_DEFUNCT)
+            entry = (event.type, source.getRole(), source.name, event.detail1, event.any_data, gone)
+        except Exception as error:  # the object no longer answers
+            entry = (event.type, None, None, event.detail1, None, "gone: %s" % error)
+        self.seen.append(entry)
+
+    def mark(self):
+        return len(self.seen)
+
+    def since(self, mark):
+        return self.seen[mark:]
+
+    def close(self):
+        pyatspi.Registry.deregisterEventListener(self._on_event, *self.TYPES)
+
+
+class AtspiWindow(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.program = Program(sys.argv[1])
+        cls.events = Events(cls.program.app)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.events.close()
+        cls.program.stop()
+
+    def find(self, role, name=None):
+        found = self.program.find(role, name)
+        self.assertIsNotNone(found, "no %s named %r" % (pyatspi.Role(role), name))
+        return found
+
+    def header(self):
+        """The name label and the counter: the labels that are no caption."""
+        labels = []
+
+        def collect(obj):
+            for child in obj:
+                if child is None or child.getRole() == pyatspi.ROLE_TABLE:
+                    continue
+                if child.getRole() == pyatspi.ROLE_LABEL and not child.name.startswith(" "):
+                    labels.append(child)
+                collect(child)
+        collect(self.program.window)
+        counter = next(label for label in labels if label.name.startswith("Запись "))
+        name = next(label for label in labels if label is not counter)
+        return name, counter
+
+    def test_1_names(self):
+        # (role, accessible name) of every control a screen reader reaches.
+        for role, name in [
+                (pyatspi.ROLE_TABLE, "Название улицы"),
+                (pyatspi.ROLE_TEXT, "Название улицы"),
+                (pyatspi.ROLE_PUSH_BUTTON, "Очистить"),
+                (pyatspi.ROLE_TEXT, "Месторасположение"),
+                (pyatspi.ROLE_TEXT, "Проезд"),
+                (pyatspi.ROLE_TEXT, "Описание"),
+                (pyatspi.ROLE_PUSH_BUTTON, "Первая запись"),
+                (pyatspi.ROLE_PUSH_BUTTON, "Предыдущая запись"),
+                (pyatspi.ROLE_PUSH_BUTTON, "Следующая запись"),
+                (pyatspi.ROLE_PUSH_BUTTON, "Последняя запись")]:
+            with self.subTest(name=name):
+                self.find(role, name)
+        flame = self.program.find(pyatspi.ROLE_UNKNOWN, "Пламя") or next(
+            o for o in self.all_objects() if o.name == "Пламя")
+        self.assertEqual(flame.description, "Щелчок показывает сведения об авторах")
+
+    def all_objects(self):
+        result = []
+
+        def collect(obj):
+            for child in obj:
+                if child is not None:
+                    result.append(child)
+                    if child.getRole() != pyatspi.ROLE_TABLE:
+                        collect(child)
+        collect(self.program.window)
+        return result
+
+    def test_2_caption_labels_the_list(self):
+        caption = self.find(pyatspi.ROLE_LABEL, " Название улицы:")
+        table = self.find(pyatspi.ROLE_TABLE, "Название улицы")
+
+        def targets(obj, relation):
+            return [r.getTarget(i) for r in obj.getRelationSet()
+                    if r.getRelationType() == relation for i in range(r.getNTargets())]
+        self.assertIn(table, targets(caption, pyatspi.RELATION_LABEL_FOR))
+        # (Qt's table interface reports no labelled-by relation of its own;
+        # the list's name is the caption's words.)
+        self.assertEqual(table.name, caption.name.strip().rstrip(":"))
+
+    def test_3_header_texts(self):
+        name, counter = self.header()
+        for label in (name, counter):
+            with self.subTest(label=label.name):
+                self.assertIn("Text", pyatspi.listInterfaces(label))
+                self.assertEqual(text_of(label), label.name)
+        self.assertRegex(text_of(counter), r"^Запись 1 из \d+$")
+
+    def test_4_next_reports_the_header_and_the_street(self):
+        """With the list focused, "next" moves the street: the cell gets the
+        focus, the name and the counter report new texts and names."""
+        name, counter = self.header()
+        table = self.find(pyatspi.ROLE_TABLE, "Название улицы")
+        wait_for(lambda: table.getState().contains(pyatspi.STATE_FOCUSED), "the list's focus")
+        before = (text_of(name), text_of(counter))
+        mark = self.events.mark()
+        self.program.click(self.find(pyatspi.ROLE_PUSH_BUTTON, "Следующая запись"))
+        wait_for(lambda: text_of(counter).startswith("Запись 2 "), "record 2")
+        street = text_of(name)
+        self.assertNotEqual(street, before[0])
+
+        def reported():
+            seen = self.events.since(mark)
+            return all(any(e[0] == kind and e[2] == label and e[5] is False for e in seen)
+                       for kind, label in [
+                           ("object:text-changed:insert", street),
+                           ("object:text-changed:insert", text_of(counter)),
+                           ("object:property-change:accessible-name", street),
+                           ("object:property-change:accessible-name", text_of(counter)),
+                           ("object:state-changed:focused", street)])
+        wait_for(reported, "the events of the step")
+        self.assertTrue(any(e[0] == "object:state-changed:focused" and e[1] == pyatspi.ROLE_TABLE_CELL
+                            and e[2] == street and e[3] == 1 for e in self.events.since(mark)))
+
+    def test_5_down_in_the_list_focuses_the_street(self):
+        name, counter = self.header()
+        mark = self.events.mark()
+        self.program.key("Down")
+        wait_for(lambda: text_of(counter).startswith("Запись 3 "), "record 3")
+        street = text_of(name)
+        wait_for(lambda: any(e[0] == "object:state-changed:focused" and e[2] == street and e[3] == 1
+                             for e in self.events.since(mark)), "the focus on " + street)
+
+    def test_6_search_announces_the_matches(self):
+        """Typing two letters: a notification says how many streets match and
+        which is first; no event refers to an object that is already gone."""
+        name, counter = self.header()
+        mark = self.events.mark()
+        self.program.key("ctrl+f")
+        edit = self.find(pyatspi.ROLE_TEXT, "Название улицы")
+        wait_for(lambda: edit.getState().contains(pyatspi.STATE_FOCUSED), "the search box's focus")
+        self.program.type("Ле")
+        wait_for(lambda: text_of(edit) == "Ле", "the typed text")
+        wait_for(lambda: text_of(counter).startswith("Запись 1 из "), "the narrowed list")
+        count = text_of(counter).split()[-1]
+        expected = "Найдено %s, первая — %s" % (count, text_of(name))
+        wait_for(lambda: any(e[0] == "object:state-changed:showing" and e[1] == pyatspi.ROLE_NOTIFICATION
+                             and e[2] == expected for e in self.events.since(mark)),
+                 "the notification " + expected)
+        gone = [e for e in self.events.since(mark) if e[5] is not False]
+        self.assertEqual(gone, [])
+        # While the user types, the list's rows do not take the focus.
+        self.assertFalse(any(e[0].startswith("object:state-changed:focused") and e[3] == 1
+                             and e[1] == pyatspi.ROLE_TABLE_CELL for e in self.events.since(mark)))
+
+
+if __name__ == "__main__":
+    # pyatspi asks for interfaces in ways its own library calls deprecated.
+    warnings.filterwarnings("ignore", category=DeprecationWarning)
+    unittest.main(argv=sys.argv[:1], verbosity=2)

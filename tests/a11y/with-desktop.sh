@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# with-desktop.sh COMMAND [ARGS...]
+#
+# Runs COMMAND on a desktop of its own, as a screen reader's user has it: a
+# private X server (Xvfb, 1280 × 1024 at 96 dpi), a private D-Bus session bus
+# and the AT-SPI accessibility bus on it. Several runs at once do not meet:
+# Xvfb picks a free display itself (-displayfd) and the buses are private.
+# Everything started here is stopped when COMMAND ends; its status is ours.
+set -euo pipefail
+
+scratch=$(mktemp -d)
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+  rm -rf "$scratch"
+}
+trap cleanup EXIT
+trap 'exit 143' TERM INT  # so that a timeout's signal still cleans up
+
+# Nothing of the user's own session: its own home, runtime folder and buses.
+export HOME="$scratch/home" XDG_RUNTIME_DIR="$scratch/runtime" XDG_CONFIG_HOME="$scratch/home/.config"
+mkdir -p "$HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+unset DBUS_SESSION_BUS_ADDRESS AT_SPI_BUS_ADDRESS
+
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp 3>"$scratch/display" \
+  2>"$scratch/xvfb.log" &
+pids+=($!)
+for _ in $(seq 600); do  # Xvfb writes the number once it accepts clients
+  [ -s "$scratch/display" ] && break
+  kill -0 "${pids[0]}" 2>/dev/null || { cat "$scratch/xvfb.log" >&2; exit 1; }
+  sleep 0.1
+done
+export DISPLAY=":$(head -n 1 "$scratch/display")"
+
+eval "$(dbus-launch --sh-syntax)"
+pids+=("$DBUS_SESSION_BUS_PID")
+/usr/libexec/at-spi-bus-launcher --launch-immediately &
+pids+=($!)
+
+export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+
+status=0
+"$@" || status=$?
+exit "$status"
