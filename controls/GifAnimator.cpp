@@ -113,13 +113,13 @@ void TGifAnimator::setFileName(const QString& path) {
   storedDelays_ = storedGifDelaysMs(picture_.data());
   picture_.open(QIODevice::ReadOnly);
   reader_ = std::make_unique<QImageReader>(&picture_);
-  // Only the frames the first tick needs are decoded now, so the window shows
-  // sooner; each further one when the animation first reaches it.
-  decodeFrames(2);
+  // Only the first frame is decoded now, so the window shows sooner; each
+  // further one when the animation first reaches it.
+  decodeFrames(1);
 
   if (!frames_.isEmpty()) {
     resize(frames_.first().image.size());
-    if (frames_.size() > 1) {
+    if (storedDelays_.size() > 1) {
       frameTimer_.start(frames_.first().delayMs);
     }
   }
@@ -158,6 +158,8 @@ QSize TGifAnimator::sizeHint() const {
 void TGifAnimator::showNextFrame() {
   decodeFrames(current_ + 2);
   current_ = current_ + 1 < frames_.size() ? current_ + 1 : 0;
+  if (frames_.size() == 1)
+    return;  // the other frames could not be decoded: the picture stands still
   frameTimer_.start(frames_[current_].delayMs);
   update();
   emit frameChanged(current_);

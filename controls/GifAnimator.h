@@ -15,7 +15,7 @@ class QPaintEvent;
 
 // Plays an animated picture (a GIF) in a loop without end: frame 0, 1, … last,
 // then 0 again. Each frame stays for its own delay from the picture, at least
-// 1 ms. Setting the picture decodes its first two frames, each later one is
+// 1 ms. Setting the picture decodes its first frame, each later one is
 // decoded when first needed; the frame timer runs on the thread that owns the
 // control.
 //
@@ -41,7 +41,8 @@ class TGifAnimator final : public QWidget {
   // How long `frame` stays, in milliseconds (at least 1).
   // REQUIRES: 0 <= frame < frameCount()
   int frameDelay(int frame) const;
-  // Whether the frames are moving on: a picture of two or more frames.
+  // Whether the frames are moving on: a picture of two or more frames (one
+  // whose second frame cannot be decoded stops at the first tick).
   bool isAnimating() const { return frameTimer_.isActive(); }
 
   // The picture's size; (0, 0) without a picture.
