@@ -2,6 +2,7 @@
 
 #include "table/Cp1251.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -45,47 +46,31 @@ constexpr std::array<std::uint8_t, 256> kWeight = [] {
   return weight;
 }();
 
-// The weights of a name's bytes that count, front to back.
-class Weights {
- public:
-  explicit Weights(std::string_view text) : text_(text) {}
-
-  // The next weight that counts; 0 once the text is used up.
-  int next() {
-    while (pos_ < text_.size()) {
-      if (const int weight = kWeight[static_cast<std::uint8_t>(text_[pos_++])])
-        return weight;
-    }
-    return 0;
-  }
-
- private:
-  std::string_view text_;
-  std::size_t pos_ = 0;
-};
-
 }  // namespace
 
 int compareNames(std::string_view a, std::string_view b) {
-  Weights first(a);
-  Weights second(b);
+  std::size_t i = 0;
+  std::size_t j = 0;
   for (;;) {
-    const int wa = first.next();
-    const int wb = second.next();
-    if (wa != wb || wa == 0)
-      return wa - wb;  // a name that ends first weighs 0 there and sorts first
+    while (i < a.size() && kWeight[static_cast<std::uint8_t>(a[i])] == 0)
+      ++i;
+    while (j < b.size() && kWeight[static_cast<std::uint8_t>(b[j])] == 0)
+      ++j;
+    if (i == a.size() || j == b.size())
+      return (i == a.size() ? 0 : 1) - (j == b.size() ? 0 : 1);
+    const int wa = kWeight[static_cast<std::uint8_t>(a[i++])];
+    const int wb = kWeight[static_cast<std::uint8_t>(b[j++])];
+    if (wa != wb)
+      return wa - wb;
   }
 }
 
 int compareNameStart(std::string_view name, std::string_view start) {
-  Weights ofName(name);
-  Weights ofStart(start);
-  for (;;) {
-    const int ws = ofStart.next();
-    if (ws == 0)
-      return 0;
-    const int wn = ofName.next();
-    if (wn != ws)
-      return wn - ws;
-  }
+  const auto counts = [](char c) { return kWeight[static_cast<std::uint8_t>(c)] != 0; };
+  // The name up to as many bytes that count as `start` has, against `start`.
+  auto left = std::count_if(start.begin(), start.end(), counts);
+  std::size_t end = 0;
+  for (; end < name.size() && left > 0; ++end)
+    left -= counts(name[end]);
+  return compareNames(name.substr(0, end), start);
 }
