@@ -1,7 +1,9 @@
 #include "controls/FlatButton.h"
 
 #include <QBitmap>
+#include <QFileInfo>
 #include <QImage>
+#include <QImageReader>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOption>
@@ -42,7 +44,11 @@ void TFlatButton::setGlyph(const QPixmap& strip, int imageCount) {
 
 void TFlatButton::setGlyphFile(const QString& path) {
   glyphFile_ = path;
-  setGlyph(QPixmap(path), 2);
+  // The suffix names the format: told nothing, Qt's reader would load every
+  // image plugin to ask each whether it knows the picture.
+  QImageReader reader(path, QFileInfo(path).suffix().toLatin1());
+  reader.setAutoDetectImageFormat(false);
+  setGlyph(QPixmap::fromImage(reader.read()), 2);
 }
 
 QPixmap TFlatButton::currentImage() const {

@@ -112,7 +112,8 @@ void TGifAnimator::setFileName(const QString& path) {
   picture_.setData(file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
   storedDelays_ = storedGifDelaysMs(picture_.data());
   picture_.open(QIODevice::ReadOnly);
-  reader_ = std::make_unique<QImageReader>(&picture_);
+  reader_ = std::make_unique<QImageReader>(&picture_, "gif");
+  reader_->setAutoDetectImageFormat(false);
   // Only the first frame is decoded now, so the window shows sooner; each
   // further one when the animation first reaches it.
   decodeFrames(1);
