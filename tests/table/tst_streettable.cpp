@@ -1,4 +1,5 @@
 #include "StreetFixtures.h"
+#include "table/Cp1251.h"
 #include "table/NameOrder.h"
 #include "table/StreetTable.h"
 
@@ -112,6 +113,7 @@ class TestStreetTable : public QObject {
   void filterSwitchKeepsTheCondition();
   void comparesNames_data();
   void comparesNames();
+  void everyByteWeighsAsItsSmallLetter();
   void opensInNameOrderKeepingPacketOrderOfEquals();
   void fieldTextByName_data();
   void fieldTextByName();
@@ -389,6 +391,17 @@ void TestStreetTable::comparesNames() {
   const auto sign = [](int value) { return (value > 0) - (value < 0); };
   QCOMPARE(sign(compareNames(first, second)), order);
   QCOMPARE(sign(compareNames(second, first)), -order);
+}
+
+// The filter looks for its matches among the names that start as the
+// prefix does in the order; that holds only while the lowercasing the filter
+// uses never changes a byte's place in the order.
+void TestStreetTable::everyByteWeighsAsItsSmallLetter() {
+  for (int b = 0; b < 256; ++b) {
+    const std::string byte(1, static_cast<char>(b));
+    QVERIFY2(compareNames(byte, cp1251::toLower(byte)) == 0, qPrintable(QString::number(b, 16)));
+    QCOMPARE(compareNameStart(byte + "x", cp1251::toLower(byte)), 0);
+  }
 }
 
 // Open sorts an out-of-order packet into name order; names that compare equal
