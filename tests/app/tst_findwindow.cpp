@@ -283,6 +283,13 @@ void TestFindWindow::escapeCloses() {
   QTest::keyClick(query(), Qt::Key_Escape);
   QVERIFY(!opened->isVisible());
   QVERIFY(form_->isVisible());
+  // From the result list too.
+  form_->activateWindow();
+  QVERIFY(becomesActive(form_.get()));
+  QVERIFY(openByShortcut());
+  results()->setFocus();
+  QTest::keyClick(results(), Qt::Key_Escape);
+  QVERIFY(!opened->isVisible());
 }
 
 void TestFindWindow::copiesAStreet() {
