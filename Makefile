@@ -29,11 +29,12 @@ package: build
 
 # The seeded storm of user actions on the window, 100,000 of them (make test
 # runs 2,000), with the heap sampled after a warm-up and at the end. Another
-# run: make storm STORM_SEED=7; a failure prints the seed it ran with.
+# run: make storm STORM_SEED=7; a failure prints the seed it ran with. The
+# storm may take longer than QtTest's usual five minutes a function.
 STORM_ACTIONS ?= 100000
 storm: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8 STORM_ACTIONS=$(STORM_ACTIONS) \
-	  ./tests/app/tst_storm
+	  QTEST_FUNCTION_TIMEOUT=3600000 ./tests/app/tst_storm
 
 # The tests again, built with clang under AddressSanitizer and UBSan.
 asan: deps
