@@ -30,11 +30,13 @@ package: build
 # The seeded storm of user actions on the window, 100,000 of them (make test
 # runs 2,000), with the heap sampled after a warm-up and at the end. Another
 # run: make storm STORM_SEED=7; a failure prints the seed it ran with. The
-# storm may take longer than QtTest's usual five minutes a function.
+# storm may take longer than QtTest's usual five minutes a function, and
+# each notice it opens logs a warning of the offscreen platform: no limit on
+# either, so that the figures at the end are printed.
 STORM_ACTIONS ?= 100000
 storm: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8 STORM_ACTIONS=$(STORM_ACTIONS) \
-	  QTEST_FUNCTION_TIMEOUT=3600000 ./tests/app/tst_storm
+	  QTEST_FUNCTION_TIMEOUT=3600000 ./tests/app/tst_storm -maxwarnings 0
 
 # The tests again, built with clang under AddressSanitizer and UBSan.
 asan: deps
