@@ -88,6 +88,8 @@ void TRecordGrid::setModel(QAbstractItemModel* model) {
   if (model) {
     connect(model, &QAbstractItemModel::columnsInserted, this, &TRecordGrid::hideOtherColumns);
     connect(model, &QAbstractItemModel::modelReset, this, &TRecordGrid::hideOtherColumns);
+    connect(model, &QAbstractItemModel::modelAboutToBeReset, this,
+            &TRecordGrid::takeFocusOffTheRows);
     // The view lays itself out later; the record bar's range follows at once.
     connect(model, &QAbstractItemModel::rowsInserted, this,
             &TRecordGrid::showCurrentRowOnRecordBar);
@@ -146,6 +148,16 @@ void TRecordGrid::focusInEvent(QFocusEvent* event) {
   // Queued: Qt tells screen readers of the grid's own focus after this
   // handler, and the row must come after the grid.
   QMetaObject::invokeMethod(this, &TRecordGrid::announceCurrentRow, Qt::QueuedConnection);
+}
+
+void TRecordGrid::takeFocusOffTheRows() {
+  // A reset deletes every row's accessible cell. Screen readers are told the
+  // focus left the current cell while it still exists (for the grid itself),
+  // not when the next row takes the focus and the cell is gone.
+  if (!QAccessible::isActive() || !hasFocus())
+    return;
+  QAccessibleEvent focused(this, QAccessible::Focus);
+  QAccessible::updateAccessibility(&focused);
 }
 
 void TRecordGrid::announceCurrentRow() {

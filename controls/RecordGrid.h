@@ -95,6 +95,7 @@ class TRecordGrid final : public QTableView {
 
  private:
   void announceCurrentRow();
+  void takeFocusOffTheRows();
   void applyFontMetrics();
   void hideOtherColumns();
   void keepHighlightWhenInactive();

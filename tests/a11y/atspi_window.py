@@ -19,7 +19,7 @@ class Events:
 
     TYPES = ["object:text-changed", "object:property-change:accessible-name",
              "object:state-changed:focused", "object:state-changed:selected",
-             "object:state-changed:showing", "focus:"]
+             "object:state-changed:showing", "object:children-changed", "focus:"]
 
     def __init__(self, app):
         self.app = app
@@ -46,6 +46,25 @@ class Events:
 
     def close(self):
         pyatspi.Registry.deregisterEventListener(self._on_event, *self.TYPES)
+
+
+def gone(events):
+    """The events whose object no longer answered when they were read.
+
+    One is not counted: the current cell's focus leaving it for the list
+    itself just before the list is rebuilt. It was sent while the cell
+    existed; the rebuild removed the cell before the event could be read."""
+    found = []
+    for i, e in enumerate(events):
+        if e[5] is False:
+            continue
+        following = events[i + 1] if i + 1 < len(events) else None
+        handed_over = (e[0] == "object:state-changed:focused" and e[3] == 0 and following
+                       and following[0] == "object:state-changed:focused" and following[3] == 1
+                       and following[1] == pyatspi.ROLE_TABLE)
+        if not handed_over:
+            found.append(e)
+    return found
 
 
 class AtspiWindow(unittest.TestCase):
@@ -157,14 +176,23 @@ class AtspiWindow(unittest.TestCase):
         self.assertTrue(any(e[0] == "object:state-changed:focused" and e[1] == pyatspi.ROLE_TABLE_CELL
                             and e[2] == street and e[3] == 1 for e in self.events.since(mark)))
 
-    def test_5_down_in_the_list_focuses_the_street(self):
+    def test_5_keys_in_the_list_focus_the_street(self):
+        """Each way through the list gives the new current street's cell the focus."""
         name, counter = self.header()
-        mark = self.events.mark()
-        self.program.key("Down")
-        wait_for(lambda: text_of(counter).startswith("Запись 3 "), "record 3")
-        street = text_of(name)
-        wait_for(lambda: any(e[0] == "object:state-changed:focused" and e[2] == street and e[3] == 1
-                             for e in self.events.since(mark)), "the focus on " + street)
+        for key, record in [("Down", "3"), ("Tab", "4"), ("shift+Tab", "3"), ("Next", None),
+                            ("Prior", "3"), ("End", None), ("Up", None), ("Home", "1")]:
+            with self.subTest(key=key):
+                before = text_of(counter)
+                mark = self.events.mark()
+                self.program.key(key)
+                if record:
+                    wait_for(lambda: text_of(counter).startswith("Запись %s " % record), "record " + record)
+                else:
+                    wait_for(lambda: text_of(counter) != before, "a step")
+                street = text_of(name)
+                wait_for(lambda: any(e[0] == "object:state-changed:focused" and e[2] == street
+                                     and e[3] == 1 for e in self.events.since(mark)),
+                         "the focus on " + street)
 
     def test_6_search_announces_the_matches(self):
         """Typing two letters: a notification says how many streets match and
@@ -182,11 +210,26 @@ class AtspiWindow(unittest.TestCase):
         wait_for(lambda: any(e[0] == "object:state-changed:showing" and e[1] == pyatspi.ROLE_NOTIFICATION
                              and e[2] == expected for e in self.events.since(mark)),
                  "the notification " + expected)
-        gone = [e for e in self.events.since(mark) if e[5] is not False]
-        self.assertEqual(gone, [])
+        self.assertEqual(gone(self.events.since(mark)), [])
         # While the user types, the list's rows do not take the focus.
         self.assertFalse(any(e[0].startswith("object:state-changed:focused") and e[3] == 1
                              and e[1] == pyatspi.ROLE_TABLE_CELL for e in self.events.since(mark)))
+
+    def test_7_clearing_from_the_list(self):
+        """The clear button, clicked while the list has the focus, rebuilds the
+        list under it: the first street's cell gets the focus, and again no
+        event refers to a cell of the list as it was."""
+        name, counter = self.header()
+        table = self.find(pyatspi.ROLE_TABLE, "Название улицы")
+        self.program.key("Down")  # from the search box into the list
+        wait_for(lambda: table.getState().contains(pyatspi.STATE_FOCUSED), "the list's focus")
+        mark = self.events.mark()
+        self.program.click(self.find(pyatspi.ROLE_PUSH_BUTTON, "Очистить"))
+        wait_for(lambda: text_of(counter) == "Запись 1 из 1331", "the whole list")
+        street = text_of(name)
+        wait_for(lambda: any(e[0] == "object:state-changed:focused" and e[2] == street and e[3] == 1
+                             for e in self.events.since(mark)), "the focus on " + street)
+        self.assertEqual(gone(self.events.since(mark)), [])
 
 
 if __name__ == "__main__":

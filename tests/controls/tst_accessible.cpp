@@ -186,6 +186,23 @@ class TestAccessible : public QObject {
     QCOMPARE(focused.size(), 1);
     QCOMPARE(cellNamed(focused.first()), QStringLiteral("улица 4"));
     QVERIFY(!eventsOf(QAccessible::SelectionAdd, grid).isEmpty());
+
+    // Before a reset deletes the cells, the focus goes to the grid itself,
+    // so that no later event has to speak of the cell that had it.
+    sentEvents().clear();
+    model.clear();  // a reset
+    QVERIFY(!eventsOf(QAccessible::TableModelChanged, grid).isEmpty());
+    int handedOver = -1, reset = -1;
+    for (int i = 0; i < sentEvents().size(); ++i) {
+      const SentEvent& event = sentEvents()[i];
+      if (event.object == grid && event.type == QAccessible::Focus && event.child < 0 &&
+          handedOver < 0)
+        handedOver = i;
+      if (event.object == grid && event.type == QAccessible::TableModelChanged && reset < 0)
+        reset = i;
+    }
+    QVERIFY(handedOver >= 0);
+    QVERIFY(handedOver < reset);
   }
 };
 
