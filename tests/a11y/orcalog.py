@@ -11,8 +11,9 @@ import time
 
 
 class Orca:
-    # "SPEECH OUTPUT: 'text'" and then the voice: " voice=name", "{...}".
-    SPEECH = re.compile(r"SPEECH OUTPUT: '(.*)'(?: voice=\w+)?(?:\{.*\}|None)?$")
+    # "SPEECH OUTPUT: 'text'" and then the voice: " voice=name", "{...}" or
+    # " {...}" (after a key's name).
+    SPEECH = re.compile(r"SPEECH OUTPUT: '(.*?)'(?: voice=\w+)? ?(?:\{[^']*(?:'[^']*'[^']*)*\}|None)?$")
 
     def __init__(self, log_path, timeout=60):
         # Orca refuses to start while another Orca of the same user runs.
