@@ -1,6 +1,7 @@
 #include "controls/Accessible.h"
 
 #include "controls/BevelPanel.h"
+#include "controls/GifAnimator.h"
 #include "controls/ShadowLabel.h"
 
 #include <QAccessible>
@@ -99,6 +100,9 @@ QAccessibleInterface* controlsAccessible(const QString& className, QObject* obje
   }
   if (className == QLatin1String("TBevelPanel")) {
     return new QAccessibleWidget(static_cast<TBevelPanel*>(object), QAccessible::Pane);
+  }
+  if (className == QLatin1String("TGifAnimator")) {
+    return new QAccessibleWidget(static_cast<TGifAnimator*>(object), QAccessible::Animation);
   }
   if (className == QLatin1String("TShadowLabel")) {
     auto* label = static_cast<TShadowLabel*>(object);

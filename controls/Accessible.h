@@ -9,6 +9,7 @@ class QWidget;
 // How screen readers see the controls, through Qt's accessibility interfaces:
 //
 //  - A plain QWidget that is a window of its own is a window.
+//  - A TGifAnimator is an animation.
 //  - A TBevelPanel is a panel. (Qt takes every QFrame for a "frame", the role
 //    of a top-level window, and a screen reader then ignores the focus moving
 //    inside it as happening in a window that is not active.)

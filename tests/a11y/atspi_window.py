@@ -114,21 +114,8 @@ class AtspiWindow(unittest.TestCase):
                 (pyatspi.ROLE_PUSH_BUTTON, "Последняя запись")]:
             with self.subTest(name=name):
                 self.find(role, name)
-        flame = self.program.find(pyatspi.ROLE_UNKNOWN, "Пламя") or next(
-            o for o in self.all_objects() if o.name == "Пламя")
+        flame = self.find(pyatspi.ROLE_ANIMATION, "Пламя")
         self.assertEqual(flame.description, "Щелчок показывает сведения об авторах")
-
-    def all_objects(self):
-        result = []
-
-        def collect(obj):
-            for child in obj:
-                if child is not None:
-                    result.append(child)
-                    if child.getRole() != pyatspi.ROLE_TABLE:
-                        collect(child)
-        collect(self.program.window)
-        return result
 
     def test_2_caption_labels_the_list(self):
         caption = self.find(pyatspi.ROLE_LABEL, " Название улицы:")

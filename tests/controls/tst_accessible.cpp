@@ -12,6 +12,7 @@
 
 #include "controls/Accessible.h"
 #include "controls/BevelPanel.h"
+#include "controls/GifAnimator.h"
 #include "controls/RecordGrid.h"
 #include "controls/ShadowLabel.h"
 
@@ -67,12 +68,15 @@ class TestAccessible : public QObject {
   }
   void init() { sentEvents().clear(); }
 
-  // Panels are panels, not windows; a plain top-level widget is the window.
+  // Panels are panels, not windows; a plain top-level widget is the window;
+  // the animator is an animation.
   void roles() {
     QWidget window;
     auto* panel = new TBevelPanel(&window);
+    auto* flame = new TGifAnimator(panel);
     QCOMPARE(QAccessible::queryAccessibleInterface(&window)->role(), QAccessible::Window);
     QCOMPARE(QAccessible::queryAccessibleInterface(panel)->role(), QAccessible::Pane);
+    QCOMPARE(QAccessible::queryAccessibleInterface(flame)->role(), QAccessible::Animation);
   }
 
   // A label's text is its name and its text; a label with a buddy labels it.
