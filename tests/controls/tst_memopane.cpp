@@ -101,6 +101,41 @@ class TestMemoPane : public QObject {
     QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("Сквер Победы"));
   }
 
+  // A new text replaces the old whole, whatever the two hold and wherever
+  // the user left the cursor, which then stands at the start, selecting nothing.
+  void newTextReplacesTheOld_data() {
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<bool>("cursorMoved");
+
+    const QString one = QStringLiteral("Трамвай 5");
+    const QString two = QStringLiteral("Трамвай 5\nАвтобус 12");
+    QTest::newRow("line by line") << one << QStringLiteral("Автобус 12") << false;
+    QTest::newRow("line by two lines") << one << two << false;
+    QTest::newRow("two lines by a line") << two << one << false;
+    QTest::newRow("two lines by two others") << two << QStringLiteral("А\nБ") << false;
+    QTest::newRow("text by nothing") << two << QString() << false;
+    QTest::newRow("nothing by text") << QString() << two << false;
+    QTest::newRow("the same again") << two << two << false;
+    QTest::newRow("after the cursor moved") << two << one << true;
+  }
+
+  void newTextReplacesTheOld() {
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+    QFETCH(bool, cursorMoved);
+    TMemoPane pane;
+    pane.setText(before);
+    if (cursorMoved)
+      pane.moveCursor(QTextCursor::End, QTextCursor::KeepAnchor);
+
+    pane.setText(after);
+    QCOMPARE(pane.toPlainText(), after);
+    QCOMPARE(pane.document()->blockCount(), int(after.count(QLatin1Char('\n'))) + 1);
+    QCOMPARE(pane.textCursor().position(), 0);
+    QVERIFY(!pane.textCursor().hasSelection());
+  }
+
   void newTextShowsFromTheTop() {
     TMemoPane pane;
     pane.resize(200, 60);
