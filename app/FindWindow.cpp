@@ -3,8 +3,8 @@
 #include "app/FoundStreetDelegate.h"
 #include "app/FoundStreetsModel.h"
 #include "app/RecordText.h"
+#include "controls/Accessible.h"
 
-#include <QAccessible>
 #include <QAction>
 #include <QCheckBox>
 #include <QGridLayout>
@@ -158,12 +158,7 @@ void TFindWindow::showCount() {
     text = QStringLiteral("Найдено: %1").arg(model_->found());
   else if (model_->asked())
     text = QStringLiteral("Ничего не найдено");
-  if (text == count_->text())
-    return;
-  count_->setText(text);
-  // Screen readers hear the count as the label's name.
-  QAccessibleEvent changed(count_, QAccessible::NameChanged);
-  QAccessible::updateAccessibility(&changed);
+  setLabelText(count_, text);
 }
 
 void TFindWindow::chooseRow(int row) {
