@@ -36,9 +36,10 @@ void drawLine(QPainter* painter, const TFoundLine& line, const QFont& font, QPoi
 
 void TFoundStreetDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                                  const QModelIndex& index) const {
+  // The style draws only the row's panel (background, selection, focus): the
+  // model's data, its plain text above all, which costs a match, is not asked for.
   QStyleOptionViewItem panel = option;
-  initStyleOption(&panel, index);
-  panel.text.clear();
+  panel.index = index;
   const QWidget* view = option.widget;
   QStyle* style = view ? view->style() : QApplication::style();
   style->drawControl(QStyle::CE_ItemViewItem, &panel, painter, view);

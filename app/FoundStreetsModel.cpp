@@ -47,29 +47,29 @@ Qt::ItemFlags TFoundStreetsModel::flags(const QModelIndex& index) const {
 QVariant TFoundStreetsModel::data(const QModelIndex& index, int role) const {
   if (!checkIndex(index, CheckIndexOption::IndexIsValid))
     return {};
-  const int row = index.row();
+  const int street = rows_[static_cast<std::size_t>(index.row())];
+  const StreetRecord& record = table_.recordInNameOrder(street);
   switch (role) {
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole: {
-      const QString excerpt = excerptLine(row).text;
-      return excerpt.isEmpty() ? nameLine(row).text
-                               : nameLine(row).text + QStringLiteral(". ") + excerpt;
+      // Where the query matches is the costly part: found once for both lines.
+      const FindHighlights spans = finder_.highlights(query_, fields_, street);
+      const QString name = nameLine(record, spans).text;
+      const QString excerpt = excerptLine(record, spans).text;
+      return excerpt.isEmpty() ? name : name + QStringLiteral(". ") + excerpt;
     }
     case NameLineRole:
-      return QVariant::fromValue(nameLine(row));
+      return QVariant::fromValue(nameLine(record, finder_.highlights(query_, fields_, street)));
     case ExcerptLineRole:
-      return QVariant::fromValue(excerptLine(row));
+      return QVariant::fromValue(excerptLine(record, finder_.highlights(query_, fields_, street)));
     case StreetRowRole:
-      return rows_[static_cast<std::size_t>(row)];
+      return street;
     default:
       return {};
   }
 }
 
-TFoundLine TFoundStreetsModel::nameLine(int row) const {
-  const int street = rows_[static_cast<std::size_t>(row)];
-  const StreetRecord& record = table_.recordInNameOrder(street);
-  const FindHighlights spans = finder_.highlights(query_, fields_, street);
+TFoundLine TFoundStreetsModel::nameLine(const StreetRecord& record, const FindHighlights& spans) {
   TFoundLine line{textOf(record, FindField::Name),
                   runsOf(spans[static_cast<std::size_t>(FindField::Name)])};
   const QString place = placeOf(textOf(record, FindField::Location));
@@ -78,17 +78,15 @@ TFoundLine TFoundStreetsModel::nameLine(int row) const {
   return line;
 }
 
-TFoundLine TFoundStreetsModel::excerptLine(int row) const {
-  const int street = rows_[static_cast<std::size_t>(row)];
-  const FindHighlights spans = finder_.highlights(query_, fields_, street);
+TFoundLine TFoundStreetsModel::excerptLine(const StreetRecord& record,
+                                           const FindHighlights& spans) {
   for (const FindField field : {FindField::Location, FindField::Directions, FindField::Note}) {
     const auto& inField = spans[static_cast<std::size_t>(field)];
     if (!inField.empty())
-      return excerptOf(textOf(table_.recordInNameOrder(street), field), inField, kExcerptWidth);
+      return excerptOf(textOf(record, field), inField, kExcerptWidth);
   }
   // Only the name matched: the location's beginning tells more of the street.
-  const QString location = textOf(table_.recordInNameOrder(street), FindField::Location);
-  return {location.left(kExcerptWidth), {}};
+  return {textOf(record, FindField::Location).left(kExcerptWidth), {}};
 }
 
 QString TFoundStreetsModel::placeOf(const QString& location) {

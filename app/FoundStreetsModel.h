@@ -63,8 +63,8 @@ class TFoundStreetsModel final : public QAbstractListModel {
   static TFoundLine excerptOf(const QString& text, const std::vector<FindSpan>& spans, int width);
 
  private:
-  TFoundLine nameLine(int row) const;
-  TFoundLine excerptLine(int row) const;
+  static TFoundLine nameLine(const StreetRecord& record, const FindHighlights& spans);
+  static TFoundLine excerptLine(const StreetRecord& record, const FindHighlights& spans);
 
   const StreetTable& table_;
   const StreetFinder& finder_;
