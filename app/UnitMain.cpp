@@ -176,6 +176,8 @@ void TFormMain::actCopyRecordExecute() {
 }
 
 void TFormMain::FindWindowStreetChosen(int row) {
+  // The list and the panes show the chosen street only, not the first one on the way.
+  const TStreetsDataLink::DeferControls controlsOnce(dsStreets);
   ui->Edit->clear();  // EditChange switches the filter off: the whole list, in name order
   cdsStreets.goTo(row);
 }
