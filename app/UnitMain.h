@@ -1,16 +1,22 @@
 #pragma once
 
-// The street directory's only window.
+// The street directory's main window.
 //
 // Components and data flow:
 //   carried block (Qt resource) → packet reader → street table cdsStreets
 //   (order, filter, cursor) → data link dsStreets → bound controls (the name
-//   list DBGrid1, the navigator DBNavigator1, the panes DBMemo1, DBMemo2, s)
-//   → dsStreetsDataChange, which refreshes the header (lab, lCount).
-//   Typing in Edit → EditChange → the table's filter → the same path.
-//   The find window (Ctrl+Shift+F) answers queries over all four texts with
-//   its own finder; a street chosen there → FindWindowStreetChosen → the
+//   list DBGrid1 with its record bar, the navigator DBNavigator1, the panes
+//   s, DBMemo1, DBMemo2) → dsStreetsDataChange, which refreshes the header
+//   (lab, lCount) after every change of the table.
+//   The user's moves in the list and the navigator → the data link → the
 //   table's cursor → the same path.
+//   Typing in Edit → EditChange → the table's filter (two steps under one
+//   DeferControls, so the list and the panes follow once) → the same path;
+//   then describeMatches → the announcer matches_ → screen readers.
+//   The find window TFindWindow (Ctrl+Shift+F, or the list's menu), made on
+//   first use, answers queries over the four texts with its own finder over
+//   the same table; a street chosen there → FindWindowStreetChosen (the box
+//   emptied, the cursor moved, again under one DeferControls) → the same path.
 //
 // The layout (UnitMain.ui) holds every control with its geometry and
 // settings; this class holds only behaviour. Children of Panel1 lie inside
