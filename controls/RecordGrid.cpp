@@ -42,6 +42,25 @@ std::optional<TGridStep> stepForKey(int key) {
   }
 }
 
+std::optional<TGridStep> stepForBarAction(int action) {
+  switch (action) {
+    case QAbstractSlider::SliderSingleStepSub:
+      return TGridStep::Prior;
+    case QAbstractSlider::SliderSingleStepAdd:
+      return TGridStep::Next;
+    case QAbstractSlider::SliderPageStepSub:
+      return TGridStep::PageUp;
+    case QAbstractSlider::SliderPageStepAdd:
+      return TGridStep::PageDown;
+    case QAbstractSlider::SliderToMinimum:
+      return TGridStep::First;
+    case QAbstractSlider::SliderToMaximum:
+      return TGridStep::Last;
+    default:
+      return std::nullopt;
+  }
+}
+
 }  // namespace
 
 // The record bar exists before the settings below lay the view out.
@@ -267,31 +286,10 @@ void TRecordGrid::updateGeometries() {
 // The bar has already moved its thumb for the action; the request goes to the
 // owner, and the thumb goes back to the current row, wherever the owner put it.
 void TRecordGrid::recordBarAction(int action) {
-  switch (action) {
-    case QAbstractSlider::SliderSingleStepSub:
-      emit stepRequested(TGridStep::Prior);
-      break;
-    case QAbstractSlider::SliderSingleStepAdd:
-      emit stepRequested(TGridStep::Next);
-      break;
-    case QAbstractSlider::SliderPageStepSub:
-      emit stepRequested(TGridStep::PageUp);
-      break;
-    case QAbstractSlider::SliderPageStepAdd:
-      emit stepRequested(TGridStep::PageDown);
-      break;
-    case QAbstractSlider::SliderToMinimum:
-      emit stepRequested(TGridStep::First);
-      break;
-    case QAbstractSlider::SliderToMaximum:
-      emit stepRequested(TGridStep::Last);
-      break;
-    case QAbstractSlider::SliderMove:
-      emit rowChosen(recordBar_->sliderPosition());
-      break;
-    default:
-      break;
-  }
+  if (const auto step = stepForBarAction(action))
+    emit stepRequested(*step);
+  else if (action == QAbstractSlider::SliderMove)
+    emit rowChosen(recordBar_->sliderPosition());
   showCurrentRowOnRecordBar();
 }
 
