@@ -27,7 +27,6 @@
 #include "controls/Accessible.h"
 #include "table/StreetTable.h"
 
-#include <QMessageBox>
 #include <QPointer>
 #include <QWidget>
 
@@ -36,6 +35,7 @@
 #include <span>
 
 class QKeyEvent;
+class QMessageBox;
 class TFindWindow;
 
 namespace Ui {
