@@ -6,9 +6,11 @@
 //    timing); floor_<query>/<streets>: the pass for its longest word.
 // Blocks of 1,331, 13,310 and 133,100 streets: the carried block and 10 and
 // 100 copies of it (StreetBlocks.h).
-// After the run a summary gives each figure's ratio to its floor.
+// Each find row carries its floor's time (base_us) and the ratio to it, and
+// a summary after the run gives them again with the targets.
 
-#include "StreetBlocks.h"
+#include "bench/BenchReporter.h"
+#include "bench/StreetBlocks.h"
 #include "table/FindQuery.h"
 #include "table/StreetFinder.h"
 #include "table/StreetTable.h"
@@ -81,34 +83,6 @@ void floorPass(benchmark::State& state, const char* utf8Query, int copies) {
   state.counters["places"] = static_cast<double>(places);
 }
 
-// The console report, keeping each benchmark's time per iteration (the
-// median when repeated) for the summary.
-class SummaryReporter : public benchmark::ConsoleReporter {
- public:
-  SummaryReporter() : ConsoleReporter(OO_Tabular) {}
-
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const auto& run : runs) {
-      if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median")
-        continue;
-      microseconds_[run.run_name.function_name] = run.GetAdjustedRealTime();
-    }
-  }
-
-  void line(const std::string& name, const std::string& floor, const char* target) const {
-    const auto figure = microseconds_.find(name);
-    const auto base = microseconds_.find(floor);
-    if (figure == microseconds_.end() || base == microseconds_.end())
-      return;
-    std::printf("%-28s %10.2f us  floor %10.2f us  ratio %5.2f  (%s)\n", name.c_str(),
-                figure->second, base->second, figure->second / base->second, target);
-  }
-
- private:
-  std::map<std::string, double> microseconds_;
-};
-
 // What a user types: a word inside a name, a district, a name with е for ё,
 // the first letter of anything, two words, a route (whose floor is the pass
 // for its number).
@@ -122,6 +96,15 @@ constexpr Query kQueries[] = {
 };
 constexpr int kCopies[] = {1, 10, 100};
 
+// The figure "find_inside_name/1331" is measured beside "floor_inside_name/1331".
+std::string floorOf(const std::string& name) {
+  return name.starts_with("find_") ? "floor_" + name.substr(5) : std::string();
+}
+
+std::string suffix(const Query& query, int copies) {
+  return std::string(query.label) + "/" + std::to_string(1331 * copies);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -130,21 +113,21 @@ int main(int argc, char** argv) {
     return 1;
   for (const int copies : kCopies) {
     for (const Query& query : kQueries) {
-      const std::string suffix = std::string(query.label) + "/" + std::to_string(1331 * copies);
-      benchmark::RegisterBenchmark(("find_" + suffix).c_str(), find, query.text, copies)
+      benchmark::RegisterBenchmark(("floor_" + suffix(query, copies)).c_str(), floorPass,
+                                   query.text, copies)
           ->Unit(benchmark::kMicrosecond);
-      benchmark::RegisterBenchmark(("floor_" + suffix).c_str(), floorPass, query.text, copies)
+      benchmark::RegisterBenchmark(("find_" + suffix(query, copies)).c_str(), find, query.text,
+                                   copies)
           ->Unit(benchmark::kMicrosecond);
     }
   }
-  SummaryReporter reporter;
+  BenchReporter reporter(floorOf);
   benchmark::RunSpecifiedBenchmarks(&reporter);
   std::printf("\n");
   for (const int copies : kCopies) {
     for (const Query& query : kQueries) {
-      const std::string suffix = std::string(query.label) + "/" + std::to_string(1331 * copies);
-      reporter.line("find_" + suffix, "floor_" + suffix,
-                    copies == 100 ? "target: at most 3 x floor" : "beside its floor");
+      reporter.printRatio("find_" + suffix(query, copies), "floor_" + suffix(query, copies),
+                          copies == 100 ? "target: at most 3 x floor" : "beside its floor");
     }
   }
   benchmark::Shutdown();

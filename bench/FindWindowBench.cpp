@@ -10,6 +10,8 @@
 #include "app/FindWindow.h"
 #include "app/Startup.h"
 #include "app/UnitMain.h"
+#include "bench/BenchReporter.h"
+#include "bench/WindowBenchApplication.h"
 #include "table/FindQuery.h"
 #include "table/StreetFinder.h"
 
@@ -22,9 +24,7 @@
 #include <QWindow>
 
 #include <cstdio>
-#include <map>
 #include <memory>
-#include <string>
 
 namespace {
 
@@ -110,55 +110,31 @@ void repaintOnly(benchmark::State& state) {
     w.results->viewport()->repaint();
 }
 
-// The console report, keeping each benchmark's time per iteration (the
-// median when repeated) for the summary.
-class SummaryReporter : public benchmark::ConsoleReporter {
- public:
-  SummaryReporter() : ConsoleReporter(OO_Tabular) {}
-
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const auto& run : runs) {
-      if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median")
-        continue;
-      microseconds_[run.run_name.function_name] = run.GetAdjustedRealTime();
-    }
-  }
-
-  void printSummary() const {
-    const auto figure = microseconds_.find("window_keystroke");
-    const auto find = microseconds_.find("floor_find");
-    const auto repaint = microseconds_.find("floor_repaint");
-    if (figure == microseconds_.end() || find == microseconds_.end() ||
-        repaint == microseconds_.end())
-      return;
+void printSummary(const BenchReporter& reporter) {
+  const double* figure = reporter.microseconds("window_keystroke");
+  const double* find = reporter.microseconds("floor_find");
+  const double* repaint = reporter.microseconds("floor_repaint");
+  if (figure && find && repaint) {
     std::printf(
         "\nwindow_keystroke/1331 %9.2f us  floor: find %7.2f us + repaint %7.2f us"
         "  (target: under 1000 us)\n",
-        figure->second, find->second, repaint->second);
+        *figure, *find, *repaint);
   }
-
- private:
-  std::map<std::string, double> microseconds_;
-};
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-  TApplication application(argc, argv);
-  setUpApplication();
-  benchmark::Initialize(&argc, argv);
+  const WindowBenchApplication application(argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv))
     return 1;
   benchmark::RegisterBenchmark("window_keystroke", keystroke)->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("floor_find", findOnly)->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("floor_repaint", repaintOnly)->Unit(benchmark::kMicrosecond);
   shown = std::make_unique<Windows>();
-  SummaryReporter reporter;
+  BenchReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.printSummary();
+  printSummary(reporter);
   benchmark::Shutdown();
   shown.reset();
   return 0;

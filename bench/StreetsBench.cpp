@@ -15,9 +15,10 @@
 // a summary with the targets follows the table. Repeated runs
 // (--benchmark_repetitions) show their medians.
 
-#include "app/Startup.h"
 #include "app/UnitMain.h"
+#include "bench/BenchReporter.h"
 #include "bench/StreetBlocks.h"
+#include "bench/WindowBenchApplication.h"
 #include "table/NamePrefix.h"
 #include "table/StreetTable.h"
 
@@ -31,7 +32,6 @@
 #include <malloc.h>
 
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -168,92 +168,49 @@ void repaintUnchanged(benchmark::State& state, const StreetBlock& block) {
     repaintWhole(form.get());
 }
 
-// The console table, with each figure's baseline time and ratio added as
-// counters, and a summary of the ratios against their targets at the end.
-// A baseline runs before its figure, so its time is known when the figure's
-// row is printed.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  struct Figure {
-    std::string name;      // "filter", measured as "filter/<streets>"
-    std::string baseline;  // "filter_proxy"
-    const char* target;    // the target, said in words
-  };
-
-  explicit RatioReporter(std::vector<Figure> figures)
-      : ConsoleReporter(OO_Tabular), figures_(std::move(figures)) {}
-
-  void ReportRuns(const std::vector<Run>& reported) override {
-    // Of the aggregates of repeated runs, the table shows the median alone.
-    std::vector<Run> runs;
-    for (const Run& run : reported) {
-      if (run.run_type == Run::RT_Iteration || run.aggregate_name == "median")
-        runs.push_back(run);
-    }
-    for (Run& run : runs) {
-      const std::string name = run.run_name.function_name;
-      const std::string key = name + '|' + run.aggregate_name;
-      times_[key] = run.GetAdjustedRealTime();
-      if (const auto base = times_.find(baselineKey(name, run.aggregate_name));
-          base != times_.end()) {
-        run.counters["base_us"] = base->second;
-        run.counters["ratio"] = run.GetAdjustedRealTime() / base->second;
-      }
-      if (const auto heap = run.counters.find("heap/block"); heap != run.counters.end())
-        heapRatios_[name] = heap->second.value;
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-
-  void printSummary(const std::vector<SizedStreetBlock>& blocks) const {
-    std::printf("\n%-22s %12s %12s %8s  %s\n", "figure", "us", "baseline us", "ratio", "target");
-    for (const Figure& figure : figures_) {
-      for (const auto& sized : blocks) {
-        const std::string name = figure.name + '/' + sized.label;
-        const double* time = find(name);
-        const double* base = find(figure.baseline + '/' + sized.label);
-        if (time && base) {
-          std::printf("%-22s %12.2f %12.2f %8.3f  %s\n", name.c_str(), *time, *base, *time / *base,
-                      figure.target);
-        }
-      }
-    }
-    for (const auto& [name, ratio] : heapRatios_)
-      std::printf("%-22s heap after open / block %8.3f  at most 2\n", name.c_str(), ratio);
-  }
-
- private:
-  std::string baselineKey(const std::string& name, const std::string& aggregate) const {
-    const auto slash = name.find('/');
-    for (const Figure& figure : figures_) {
-      if (name.compare(0, slash, figure.name) == 0 && slash == figure.name.size())
-        return figure.baseline + name.substr(slash) + '|' + aggregate;
-    }
-    return {};
-  }
-
-  // The median when the benchmarks were repeated, otherwise the one run.
-  const double* find(const std::string& name) const {
-    for (const char* aggregate : {"median", ""}) {
-      if (const auto it = times_.find(name + '|' + aggregate); it != times_.end())
-        return &it->second;
-    }
-    return nullptr;
-  }
-
-  std::vector<Figure> figures_;
-  std::map<std::string, double> times_;  // by "name|aggregate", in microseconds
-  std::map<std::string, double> heapRatios_;
+// A figure, the baseline it is measured beside, and its target in words.
+struct Figure {
+  const char* name;      // "filter", measured as "filter/<streets>"
+  const char* baseline;  // "filter_proxy"
+  const char* target;
 };
+constexpr Figure kFigures[] = {
+    {"open", "open_floor", "at most 5"},
+    {"filter", "filter_proxy", "at most 0.02"},
+    {"keystroke", "repaint", "at most 1.25 at 1331, 1.5 at 133100"},
+};
+
+// The baseline of "filter/1331" is "filter_proxy/1331"; a baseline has none.
+std::string baselineOf(const std::string& name) {
+  const std::string figure = name.substr(0, name.find('/'));
+  for (const Figure& f : kFigures) {
+    if (figure == f.name)
+      return f.baseline + name.substr(figure.size());
+  }
+  return {};
+}
+
+void printSummary(const BenchReporter& reporter, const std::vector<SizedStreetBlock>& blocks) {
+  std::printf("\n");
+  for (const Figure& figure : kFigures) {
+    for (const auto& sized : blocks) {
+      reporter.printRatio(std::string(figure.name) + '/' + sized.label,
+                          std::string(figure.baseline) + '/' + sized.label, figure.target);
+    }
+  }
+  for (const auto& sized : blocks) {
+    const std::string name = "open/" + sized.label;
+    if (const auto* run = reporter.result(name)) {
+      std::printf("%-28s heap after open / block %7.3f  (at most 2)\n", name.c_str(),
+                  run->counters.at("heap/block").value);
+    }
+  }
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-  TApplication application(argc, argv);
-  setUpApplication();
-  benchmark::Initialize(&argc, argv);
+  const WindowBenchApplication application(argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv))
     return 1;
 
@@ -273,13 +230,9 @@ int main(int argc, char** argv) {
     }
   }
 
-  RatioReporter reporter({
-      {"open", "open_floor", "at most 5"},
-      {"filter", "filter_proxy", "at most 0.02"},
-      {"keystroke", "repaint", "at most 1.25 at 1331, 1.5 at 133100"},
-  });
+  BenchReporter reporter(baselineOf);
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.printSummary(blocks);
+  printSummary(reporter, blocks);
   benchmark::Shutdown();
   return 0;
 }
