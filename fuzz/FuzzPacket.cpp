@@ -53,7 +53,7 @@ void checkView(const StreetTable& table) {
 }
 
 void readFields(const StreetTable& table) {
-  for (const char* column : {"STREET", "UPLINK", "DESCRIPT", "GEOCONT", "GEOPLACE", "NAMEDESC"})
+  for (const std::string_view column : kStreetColumnNames)
     table.fieldText(column);
 }
 
