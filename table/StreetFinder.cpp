@@ -38,6 +38,62 @@ std::size_t capacityBytes(const std::vector<T>& v) {
   return v.capacity() * sizeof(T);
 }
 
+// The term to scan for: a route has few candidates; otherwise the longest
+// word hits fewest streets.
+const FindTerm& leadTerm(const FindQuery& query) {
+  const FindTerm* lead = &query.terms().front();
+  for (const FindTerm& term : query.terms()) {
+    const bool route = term.kind == FindTerm::Kind::Route;
+    const bool leadRoute = lead->kind == FindTerm::Kind::Route;
+    if ((route && !leadRoute) || (route == leadRoute && term.text.size() > lead->text.size()))
+      lead = &term;
+  }
+  return *lead;
+}
+
+// Every place where a text term occurs in `text`.
+void addTextSpans(const FindTerm& term, std::string_view text, std::vector<FindSpan>& spans) {
+  for (std::size_t at = text.find(term.text); at != std::string_view::npos;
+       at = text.find(term.text, at + 1)) {
+    if (!term.atWordStart || find_text::isWordStart(text, at))
+      spans.push_back({at, term.text.size()});
+  }
+}
+
+// The vehicle word and the number of every route list entry of a directions
+// text that a route term of `query` asks for.
+void addRouteSpans(const FindQuery& query, std::string_view directions,
+                   std::vector<FindSpan>& spans) {
+  for (const RouteMention& mention : readRouteMentions(directions)) {
+    const auto number = directions.substr(mention.numberAt, mention.numberLength);
+    const bool asked =
+        std::any_of(query.terms().begin(), query.terms().end(), [&](const FindTerm& term) {
+          return term.kind == FindTerm::Kind::Route &&
+                 (term.vehicles & vehicleBit(mention.vehicle)) && term.text == number;
+        });
+    if (asked) {
+      spans.push_back({mention.vehicleAt, mention.vehicleLength});
+      spans.push_back({mention.numberAt, mention.numberLength});
+    }
+  }
+}
+
+// The spans in text order, those that overlap or touch joined into one.
+std::vector<FindSpan> merged(std::vector<FindSpan> spans) {
+  std::sort(spans.begin(), spans.end(),
+            [](const FindSpan& a, const FindSpan& b) { return a.at < b.at; });
+  std::vector<FindSpan> joined;
+  for (const FindSpan& span : spans) {
+    if (!joined.empty() && span.at <= joined.back().at + joined.back().length) {
+      FindSpan& last = joined.back();
+      last.length = std::max(last.at + last.length, span.at + span.length) - last.at;
+    } else {
+      joined.push_back(span);
+    }
+  }
+  return joined;
+}
+
 }  // namespace
 
 StreetFinder::StreetFinder(const StreetTable& table) : table_(table) {}
@@ -180,49 +236,46 @@ bool StreetFinder::matchesAll(const FindQuery& query, FindFields fields, std::si
   return true;
 }
 
+std::vector<std::size_t> StreetFinder::routeRows(const FindTerm& route) const {
+  std::vector<std::size_t> rows;
+  for (std::size_t v = 0; v < kVehicleCount; ++v) {
+    if (!includes(route.vehicles, v))
+      continue;
+    for (const std::uint32_t at : routes_[v]) {
+      if (routeNumberIs(at, route.text))
+        rows.push_back(rowAt(at));
+    }
+  }
+  std::sort(rows.begin(), rows.end());
+  rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+  return rows;
+}
+
 std::vector<int> StreetFinder::find(const FindQuery& query, FindFields fields) const {
   fields &= kAllFindFields;
   if (query.matchesNothing() || query.terms().empty() || fields == 0)
     return {};
   foldOnce();
-  // A route term has few candidates; otherwise the longest word hits fewest streets.
-  const auto& terms = query.terms();
-  const FindTerm* lead = &terms.front();
-  for (const FindTerm& term : terms) {
-    const bool route = term.kind == FindTerm::Kind::Route;
-    const bool leadRoute = lead->kind == FindTerm::Kind::Route;
-    if ((route && !leadRoute) || (route == leadRoute && term.text.size() > lead->text.size()))
-      lead = &term;
-  }
-
-  std::vector<std::size_t> rows;
-  if (lead->kind == FindTerm::Kind::Route) {
+  const FindTerm& lead = leadTerm(query);
+  std::vector<int> rows;
+  if (lead.kind == FindTerm::Kind::Route) {
     if (!chosen(fields, FindField::Directions))
       return {};
-    for (std::size_t v = 0; v < kVehicleCount; ++v) {
-      if (!includes(lead->vehicles, v))
-        continue;
-      for (const std::uint32_t at : routes_[v]) {
-        if (routeNumberIs(at, lead->text))
-          rows.push_back(rowAt(at));
-      }
+    for (const std::size_t row : routeRows(lead)) {
+      if (matchesAll(query, fields, row, &lead))
+        rows.push_back(static_cast<int>(row));
     }
-    std::sort(rows.begin(), rows.end());
-    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
-    std::erase_if(rows, [&](std::size_t row) { return !matchesAll(query, fields, row, lead); });
-    return {rows.begin(), rows.end()};
+    return rows;
   }
-
   for (std::size_t from = 0;;) {
-    const std::size_t at = findText(*lead, fields, from, texts_.size());
+    const std::size_t at = findText(lead, fields, from, texts_.size());
     if (at == std::string_view::npos)
-      break;
+      return rows;
     const std::size_t row = rowAt(at);
-    if (matchesAll(query, fields, row, lead))
-      rows.push_back(row);
+    if (matchesAll(query, fields, row, &lead))
+      rows.push_back(static_cast<int>(row));
     from = starts_[row + 1];
   }
-  return {rows.begin(), rows.end()};
 }
 
 FindHighlights StreetFinder::highlights(const FindQuery& query, FindFields fields, int row) const {
@@ -236,42 +289,14 @@ FindHighlights StreetFinder::highlights(const FindQuery& query, FindFields field
     if (!chosen(fields, field))
       continue;
     const std::string_view text = texts[field];
-    std::vector<FindSpan>& spans = highlights[field];
+    std::vector<FindSpan> spans;
     for (const FindTerm& term : query.terms()) {
-      if (term.kind != FindTerm::Kind::Text)
-        continue;
-      for (std::size_t at = text.find(term.text); at != std::string_view::npos;
-           at = text.find(term.text, at + 1)) {
-        if (!term.atWordStart || find_text::isWordStart(text, at))
-          spans.push_back({at, term.text.size()});
-      }
+      if (term.kind == FindTerm::Kind::Text)
+        addTextSpans(term, text, spans);
     }
-    if (field == kDirections) {
-      for (const RouteMention& mention : readRouteMentions(text)) {
-        const auto number = text.substr(mention.numberAt, mention.numberLength);
-        const bool asked =
-            std::any_of(query.terms().begin(), query.terms().end(), [&](const FindTerm& term) {
-              return term.kind == FindTerm::Kind::Route &&
-                     (term.vehicles & vehicleBit(mention.vehicle)) && term.text == number;
-            });
-        if (asked) {
-          spans.push_back({mention.vehicleAt, mention.vehicleLength});
-          spans.push_back({mention.numberAt, mention.numberLength});
-        }
-      }
-    }
-    std::sort(spans.begin(), spans.end(),
-              [](const FindSpan& a, const FindSpan& b) { return a.at < b.at; });
-    std::vector<FindSpan> merged;
-    for (const FindSpan& span : spans) {
-      if (!merged.empty() && span.at <= merged.back().at + merged.back().length) {
-        FindSpan& last = merged.back();
-        last.length = std::max(last.at + last.length, span.at + span.length) - last.at;
-      } else {
-        merged.push_back(span);
-      }
-    }
-    spans = std::move(merged);
+    if (field == kDirections)
+      addRouteSpans(query, text, spans);
+    highlights[field] = merged(std::move(spans));
   }
   return highlights;
 }

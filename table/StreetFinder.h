@@ -79,6 +79,8 @@ class StreetFinder {
   std::size_t findText(const FindTerm& term, FindFields fields, std::size_t from,
                        std::size_t to) const;
   bool hasRoute(const FindTerm& term, std::size_t row) const;
+  // The rows whose directions list the route, ascending.
+  std::vector<std::size_t> routeRows(const FindTerm& route) const;
   bool routeNumberIs(std::size_t at, std::string_view number) const;
   bool matchesAll(const FindQuery& query, FindFields fields, std::size_t row,
                   const FindTerm* skip) const;
