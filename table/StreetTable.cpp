@@ -129,8 +129,7 @@ void StreetTable::open(std::span<const std::uint8_t> block) {
   }
   open_ = true;
   filtered_ = false;
-  rebuildView();
-  notify(Change::ViewReset);
+  resetView();
 }
 
 StreetTable::Subscription StreetTable::addListener(Listener listener) {
@@ -143,8 +142,13 @@ void StreetTable::notify(Change change) {
   listeners_->notify(change);
 }
 
-void StreetTable::rebuildView() {
+void StreetTable::resetView() {
   view_ = filtered_ ? filteredView() : std::span<const std::uint32_t>(order_);
+  toFirstRow();
+  notify(Change::ViewReset);
+}
+
+void StreetTable::toFirstRow() {
   row_ = view_.empty() ? -1 : 0;
   atBeginning_ = true;
   atEnd_ = view_.empty();
@@ -176,9 +180,7 @@ std::span<const std::uint32_t> StreetTable::filteredView() {
 }
 
 void StreetTable::first() {
-  row_ = view_.empty() ? -1 : 0;
-  atBeginning_ = true;
-  atEnd_ = view_.empty();
+  toFirstRow();
   notify(Change::Moved);
 }
 
@@ -252,20 +254,17 @@ std::string StreetTable::fieldText(std::string_view columnName) const {
 
 void StreetTable::filterOff() {
   filtered_ = false;
-  rebuildView();
-  notify(Change::ViewReset);
+  resetView();
 }
 
 void StreetTable::filterOn() {
   filtered_ = true;
-  rebuildView();
-  notify(Change::ViewReset);
+  resetView();
 }
 
 void StreetTable::setFilterCondition(NamePrefix condition) {
   condition_ = std::move(condition);
   if (!filtered_)
     return;
-  rebuildView();
-  notify(Change::ViewReset);
+  resetView();
 }

@@ -131,7 +131,9 @@ class StreetTable {
   static std::string fieldText(const StreetRecord& record, StreetField field);
 
  private:
-  void rebuildView();
+  // Rebuilds the view, puts the cursor on its first row and tells the listeners.
+  void resetView();
+  void toFirstRow();
   std::span<const std::uint32_t> filteredView();
   void notify(Change change);
 
