@@ -40,7 +40,7 @@ inline constexpr std::array<std::uint8_t, 256> kLowercase = [] {
   return lower;
 }();
 
-// The lowercasing the search uses (kLowercase).
+// The small letter of a byte (kLowercase), and of each byte of a text.
 constexpr char toLower(char c) {
   return static_cast<char>(kLowercase[static_cast<std::uint8_t>(c)]);
 }
