@@ -80,10 +80,11 @@ _LANDMARKS = {"леса", "лесхоза"}
 
 
 def adjective_forms(word, gender):
-    """`word` in each case, or None when it is no adjective of that gender."""
+    """`word` in each case (a set of spellings per case), or None when it is
+    no adjective of that gender."""
     if _ORDINAL[gender].fullmatch(word):
         number = word.split("-")[0]
-        return {case: f"{number}-{ending}" for case, ending in _ORDINAL_CASE[gender].items()}
+        return {case: {f"{number}-{ending}"} for case, ending in _ORDINAL_CASE[gender].items()}
     if not word.endswith(_ENDINGS[gender]):
         return None
     stem, ending = word[:-2], word[-2:]
@@ -112,8 +113,7 @@ def _words_forms(words, gender, declines):
     for word in words:
         forms = adjective_forms(word, gender)
         for case in spelled:
-            options = forms[case] if isinstance(forms[case], set) else {forms[case]}
-            spelled[case] = {f"{s} {o}".strip() for s in spelled[case] for o in options}
+            spelled[case] = {f"{s} {o}".strip() for s in spelled[case] for o in forms[case]}
     return spelled
 
 
@@ -170,16 +170,18 @@ def read_streets(path):
     return streets
 
 
+def read_rows(name):
+    """The tab-separated rows of a list in data/, without comments."""
+    text = (DATA / name).read_text(encoding="utf-8")
+    return [line.split("\t") for line in text.splitlines() if line and not line.startswith("#")]
+
+
 def read_rivers():
-    rows = [line.split("\t") for line in (DATA / "rivers.tsv").read_text(encoding="utf-8")
-            .splitlines() if line and not line.startswith("#")]
-    return {f"р. {row[1]}" for row in rows}
+    return {f"р. {row[1]}" for row in read_rows("rivers.tsv")}
 
 
 def read_platforms():
-    rows = [line.split("\t") for line in (DATA / "platforms.tsv").read_text(encoding="utf-8")
-            .splitlines() if line and not line.startswith("#")]
-    return {f"ж.-д. пл. {row[0]}" for row in rows}
+    return {f"ж.-д. пл. {row[0]}" for row in read_rows("platforms.tsv")}
 
 
 class Resolver:
