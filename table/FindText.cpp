@@ -18,7 +18,9 @@ struct Tables {
   std::array<bool, 256> word{};
 };
 
-Tables makeTables() {
+// Made at compile time: the fold and the word test run once per byte of
+// every text the finder scans.
+constexpr Tables kTables = [] {
   Tables tables;
   for (std::size_t b = 0; b < 256; ++b) {
     const char c = static_cast<char>(b);
@@ -39,29 +41,23 @@ Tables makeTables() {
   tables.fold[0x7F] = tables.fold[0x98] = ' ';
   tables.fold[static_cast<std::uint8_t>(kNoBreakSpace)] = ' ';
   return tables;
-}
-
-const Tables& tables() {
-  static const Tables instance = makeTables();
-  return instance;
-}
+}();
 
 }  // namespace
 
 char fold(char c) {
-  return tables().fold[static_cast<std::uint8_t>(c)];
+  return kTables.fold[static_cast<std::uint8_t>(c)];
 }
 
 std::string fold(std::string_view text) {
-  const Tables& t = tables();
   std::string out(text);
   for (char& c : out)
-    c = t.fold[static_cast<std::uint8_t>(c)];
+    c = fold(c);
   return out;
 }
 
 bool isWordChar(char c) {
-  return tables().word[static_cast<std::uint8_t>(c)];
+  return kTables.word[static_cast<std::uint8_t>(c)];
 }
 
 bool isWordStart(std::string_view text, std::size_t at) {
