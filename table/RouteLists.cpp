@@ -4,6 +4,7 @@
 #include "table/FindText.h"
 
 #include <array>
+#include <optional>
 #include <string>
 
 namespace {
@@ -25,12 +26,15 @@ const std::array<VehicleWords, kVehicleCount>& vehicleWords() {
   return words;
 }
 
-VehicleSet vehiclesNamed(std::string_view word, std::size_t shortestQueryWord) {
+// The vehicles `word` names: it begins with a vehicle's stem, or it is a
+// beginning of the vehicle's name with at least `shortest` letters (by
+// default as many as the shortest abbreviation the texts use).
+VehicleSet vehiclesNamed(std::string_view word, std::optional<std::size_t> shortest) {
   VehicleSet vehicles = 0;
   for (std::size_t v = 0; v < kVehicleCount; ++v) {
     const VehicleWords& words = vehicleWords()[v];
-    const std::size_t shortest = shortestQueryWord ? shortestQueryWord : words.shortest;
-    const bool abbreviation = word.size() >= shortest && words.name.starts_with(word);
+    const bool abbreviation =
+        word.size() >= shortest.value_or(words.shortest) && words.name.starts_with(word);
     if (abbreviation || word.starts_with(words.stem))
       vehicles |= vehicleBit(static_cast<Vehicle>(v));
   }
@@ -165,11 +169,12 @@ class ListReader {
 }  // namespace
 
 VehicleSet vehiclesNamedInText(std::string_view word) {
-  return vehiclesNamed(word, 0);
+  return vehiclesNamed(word, std::nullopt);
 }
 
 VehicleSet vehiclesNamedInQuery(std::string_view word) {
-  return vehiclesNamed(word, 2);
+  constexpr std::size_t kShortestInQuery = 2;  // "тр"
+  return vehiclesNamed(word, kShortestInQuery);
 }
 
 bool isRouteNumber(std::string_view word) {
