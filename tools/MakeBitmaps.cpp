@@ -248,35 +248,35 @@ std::uint32_t rowBytes(int width, int bits) {
   return static_cast<std::uint32_t>((width * bits + 31) / 32 * 4);
 }
 
-// The 4-bit colour data, bottom row first, two pixels a byte (left pixel in
-// the high half).
-Bytes colourRows(const Picture& p) {
+// Rows of `bits`-per-pixel data, bottom row first, each filling whole 32-bit
+// words; the leftmost pixel of a byte takes its high bits. `value(x, y)` is
+// a pixel's bits.
+template <typename PixelValue>
+Bytes packedRows(const Picture& p, int bits, PixelValue value) {
   Bytes out;
-  const std::uint32_t stride = rowBytes(p.width(), 4);
+  const int pixelsPerByte = 8 / bits;
+  const std::uint32_t stride = rowBytes(p.width(), bits);
   for (int y = p.height() - 1; y >= 0; --y) {
     std::vector<std::uint8_t> row(stride, 0);
-    for (int x = 0; x < p.width(); ++x)
-      row[static_cast<std::size_t>(x / 2)] |=
-          static_cast<std::uint8_t>(p.at(x, y) << (x % 2 == 0 ? 4 : 0));
-    for (std::uint8_t b : row)
+    for (int x = 0; x < p.width(); ++x) {
+      const int shift = 8 - bits * (x % pixelsPerByte + 1);
+      row[static_cast<std::size_t>(x / pixelsPerByte)] |=
+          static_cast<std::uint8_t>(value(x, y) << shift);
+    }
+    for (const std::uint8_t b : row)
       out.u8(b);
   }
   return out;
 }
 
-// The icon's AND mask, bottom row first: a set bit leaves the screen as it is.
+// The 4-bit colour data: the palette index of every pixel.
+Bytes colourRows(const Picture& p) {
+  return packedRows(p, 4, [&p](int x, int y) { return static_cast<int>(p.at(x, y)); });
+}
+
+// The icon's AND mask: a set bit leaves the screen as it is.
 Bytes maskRows(const Picture& p) {
-  Bytes out;
-  const std::uint32_t stride = rowBytes(p.width(), 1);
-  for (int y = p.height() - 1; y >= 0; --y) {
-    std::vector<std::uint8_t> row(stride, 0);
-    for (int x = 0; x < p.width(); ++x)
-      if (p.isClear(x, y))
-        row[static_cast<std::size_t>(x / 8)] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
-    for (std::uint8_t b : row)
-      out.u8(b);
-  }
-  return out;
+  return packedRows(p, 1, [&p](int x, int y) { return p.isClear(x, y) ? 1 : 0; });
 }
 
 // The info header and palette shared by both formats. `storedHeight` is the
