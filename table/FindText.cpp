@@ -3,6 +3,7 @@
 #include "table/Cp1251.h"
 
 #include <array>
+#include <cassert>
 #include <cstdint>
 
 namespace find_text {
@@ -61,6 +62,7 @@ bool isWordChar(char c) {
 }
 
 bool isWordStart(std::string_view text, std::size_t at) {
+  assert(at < text.size());
   return isWordChar(text[at]) && (at == 0 || !isWordChar(text[at - 1]));
 }
 

@@ -96,7 +96,9 @@ std::vector<FindSpan> merged(std::vector<FindSpan> spans) {
 
 }  // namespace
 
-StreetFinder::StreetFinder(const StreetTable& table) : table_(table) {}
+StreetFinder::StreetFinder(const StreetTable& table) : table_(table) {
+  assert(table.isOpen());
+}
 
 void StreetFinder::foldOnce() const {
   if (folded_)

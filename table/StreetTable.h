@@ -78,6 +78,9 @@ class StreetTable {
   // REQUIRES: the table is not open yet.
   void open(std::span<const std::uint8_t> block);
 
+  // Returns true iff the table has been opened; it then stays open.
+  bool isOpen() const { return open_; }
+
   // The owner of the listener keeps the subscription for as long as it listens.
   [[nodiscard]] Subscription addListener(Listener listener);
 
