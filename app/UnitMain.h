@@ -58,13 +58,15 @@ class TFormMain final : public QWidget {
   void EditChange(const QString& text);
   void SpeedButton1Click();
   void RxGIFAnimator1Click();
-  void actFindExecute();
+  void actFindExecute();        // Ctrl+F: the focus to the search box, its text selected
   void actFindAllExecute();     // opens the find window, or raises it
   void actCopyRecordExecute();  // copies the current street
   // The find window chose the street at `row` of the name order: the search
   // box is emptied, which shows the whole list, and the street made current.
   void FindWindowStreetChosen(int row);
-  // Keys the search box passes on: true when the key was used.
+  // A key pressed in the search box, before the box sees it: Escape empties a
+  // non-empty box, Down and Enter move the focus to the list. True when the
+  // key was used here.
   bool EditKeyDown(const QKeyEvent& key);
   void FormCreate();  // the window's creation handler: runs once the table is open, does nothing
 
