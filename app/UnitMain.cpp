@@ -119,6 +119,11 @@ void TFormMain::EditChange(const QString& text) {
 }
 
 void TFormMain::describeMatches(const QString& text) {
+  // Only a search in the window the user works in: a street chosen in the
+  // find window empties the box too, and "all streets, the first …" would be
+  // said over the street chosen there.
+  if (!isActiveWindow())
+    return;
   const int count = cdsStreets.count();
   const QString first = QString::fromStdString(cdsStreets.fieldText(StreetField::Descript));
   if (text.isEmpty())

@@ -78,8 +78,8 @@ class TFormMain final : public QWidget {
 
  private:
   void applyLayoutScale();
-  // After each search, screen readers hear how many streets match and which
-  // is first ("Найдено 24, первая — Лебедева"). (A label's name or text
+  // After each search in this window, screen readers hear how many streets
+  // match and which is first ("Найдено 24, первая — Лебедева"). (A label's name or text
   // change, an alert, a status bar, and with Qt 6.4 a name or description
   // change of the focused box too, reach Orca unsaid.)
   void describeMatches(const QString& text);

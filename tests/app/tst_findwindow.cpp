@@ -6,6 +6,7 @@
 #include "ShownForm.h"
 #include "app/FindWindow.h"
 #include "app/FoundStreetsModel.h"
+#include "controls/Accessible.h"
 #include "controls/RecordGrid.h"
 #include "table/StreetFinder.h"
 
@@ -236,6 +237,8 @@ void TestFindWindow::checkBoxesChooseWhereToLook() {
 void TestFindWindow::choosingMakesTheStreetCurrent() {
   type(form_.find<QLineEdit>("Edit"), u"Ле"_s);  // the main list narrowed
   QVERIFY(form_->streets().isFiltered());
+  const QString searchAnnounced = form_->findChild<TAnnouncer*>(u"announcer"_s)->message();
+  QVERIFY(searchAnnounced.startsWith(u"Найдено"_s));
   QVERIFY(openByShortcut());
   type(query(), u"Молодежная"_s);
   QVERIFY(results()->model()->rowCount() >= 2);
@@ -262,6 +265,9 @@ void TestFindWindow::choosingMakesTheStreetCurrent() {
   // The focus stays in the find window.
   QVERIFY(window()->isActiveWindow());
   QCOMPARE(QApplication::focusWidget(), results());
+  // The emptied box is no search of the user's: screen readers are not told
+  // "all streets, the first …" over the street chosen.
+  QCOMPARE(form_->findChild<TAnnouncer*>(u"announcer"_s)->message(), searchAnnounced);
 
   // Up moves through the results, and so does the main window.
   QTest::keyClick(results(), Qt::Key_Up);
