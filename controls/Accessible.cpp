@@ -119,6 +119,11 @@ QAccessibleInterface* controlsAccessible(const QString& className, QObject* obje
   return nullptr;
 }
 
+void reportTextUpdate(QWidget* widget, const QString& before, const QString& after) {
+  QAccessibleTextUpdateEvent update(widget, 0, before, after);
+  QAccessible::updateAccessibility(&update);
+}
+
 }  // namespace
 
 void installControlsAccessibility() {
@@ -132,8 +137,7 @@ void installControlsAccessibility() {
 void announceTextChange(QWidget* widget, const QString& before, const QString& after) {
   if (before == after)
     return;
-  QAccessibleTextUpdateEvent update(widget, 0, before, after);
-  QAccessible::updateAccessibility(&update);
+  reportTextUpdate(widget, before, after);
   if (widget->accessibleName().isEmpty()) {
     QAccessibleEvent named(widget, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&named);
@@ -142,8 +146,10 @@ void announceTextChange(QWidget* widget, const QString& before, const QString& a
 
 void setLabelText(QLabel* label, const QString& text) {
   const QString before = label->text();
-  label->setText(text);
-  announceTextChange(label, before, text);
+  if (before == text)
+    return;
+  label->setText(text);  // which reports the name change itself
+  reportTextUpdate(label, before, text);
 }
 
 TAnnouncer::TAnnouncer(QWidget* window) : QObject(window) {

@@ -29,7 +29,8 @@ void installControlsAccessibility();
 // widget's name, a name change.
 void announceTextChange(QWidget* widget, const QString& before, const QString& after);
 
-// Sets `label`'s text and announces the change as above.
+// Sets `label`'s text and announces the change as above (the name change
+// comes from QLabel itself).
 void setLabelText(QLabel* label, const QString& text);
 
 // Something screen readers should say once, beside the focus: the result of

@@ -116,7 +116,7 @@ class TestAccessible : public QObject {
       QCOMPARE(updates.size(), 1);
       QCOMPARE(updates.first().before, before);
       QCOMPARE(updates.first().after, after);
-      QVERIFY(!eventsOf(QAccessible::NameChanged, object).isEmpty());
+      QCOMPARE(eventsOf(QAccessible::NameChanged, object).size(), 1);
     }
 
     sentEvents().clear();
