@@ -45,6 +45,10 @@ const char* prefixForIteration(std::size_t iteration) {
   return kPrefixes[iteration % 2];
 }
 
+// The prefix whose matches the filter figures count, the same for the
+// filter and its baseline whichever prefix their last iteration typed.
+constexpr const char* kCountedPrefix = "Ле";
+
 // The heap in use now, in bytes.
 std::size_t heapInUse() {
   const struct mallinfo2 info = mallinfo2();
@@ -88,6 +92,7 @@ void filter(benchmark::State& state, const StreetBlock& block) {
     table.setFilterCondition(NamePrefix::fromUtf8(prefixForIteration(iteration++)));
     benchmark::DoNotOptimize(table.count());
   }
+  table.setFilterCondition(NamePrefix::fromUtf8(kCountedPrefix));
   state.counters["matching"] = table.count();
 }
 
@@ -127,6 +132,7 @@ void filterProxy(benchmark::State& state, const StreetBlock& block) {
     proxy.setPrefix(QString::fromUtf8(prefixForIteration(iteration++)));
     benchmark::DoNotOptimize(proxy.rowCount());
   }
+  proxy.setPrefix(QString::fromUtf8(kCountedPrefix));
   state.counters["matching"] = proxy.rowCount();
 }
 
