@@ -15,8 +15,8 @@
 // back, and checks every length against the bytes that remain before it
 // uses it; nothing past the end of the packet is ever read.
 
-// Type codes of columns and properties. The reader looks at no kFlag and
-// refuses a kUnsigned street column; both stay to keep the list of codes whole.
+// Type codes of columns and properties. The reader never looks at kFlag,
+// which stays to keep the list of codes whole.
 namespace packet_type {
 inline constexpr std::uint16_t kVariable = 0x0040;  // a length prefix of `size` bytes comes first
 inline constexpr std::uint16_t kFlag = 0x8000;  // set on some table properties; no effect on layout
