@@ -53,15 +53,16 @@ class PacketReader {
   std::size_t offset() const { return pos_; }
   std::size_t remaining() const { return bytes_.size() - pos_; }
 
-  // Names the item that starts here, for messages: "header", "record 17",
-  // "column 3 ("GEOCONT")". Cheap: the text is made only on failure.
-  void enter(const char* kind, std::size_t number = 0, std::string_view name = {}) {
+  // Names the item that starts here, for messages: "header", "record 17".
+  // Cheap: the text is made only on failure.
+  void enter(const char* kind, std::size_t number = 0) {
     kind_ = kind;
     number_ = number;
-    name_ = name;
+    name_ = {};
     placeOffset_ = pos_;
   }
-  // Adds the name of the item entered last, once it has been read.
+  // Adds the name of the item entered last, once it has been read:
+  // "column 3 ("GEOCONT")".
   void setItemName(std::string_view name) { name_ = name; }
 
   [[noreturn]] void fail(const std::string& what) const {
