@@ -21,7 +21,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
-#include <QWindow>
 
 #include <cstdio>
 #include <memory>
@@ -43,9 +42,7 @@ struct Windows {
     // The size it opens at where the desktop has room beside the main window.
     find->resize(560, 440);
     query->setText(QStringLiteral("побе"));
-    // Painting starts once the window system has exposed the window.
-    while (!find->windowHandle()->isExposed())
-      QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    waitUntilExposed(*find);
     QApplication::processEvents();
     find->repaint();  // the first whole paint, which the window system has not asked for yet
   }

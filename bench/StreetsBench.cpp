@@ -26,7 +26,6 @@
 #include <QLineEdit>
 #include <QSortFilterProxyModel>
 #include <QStringListModel>
-#include <QWindow>
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -140,8 +139,7 @@ void filterProxy(benchmark::State& state, const StreetBlock& block) {
 std::unique_ptr<TFormMain> shownWindow(const StreetBlock& block) {
   auto form = std::make_unique<TFormMain>(block);
   form->show();
-  while (!form->windowHandle() || !form->windowHandle()->isExposed())
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  waitUntilExposed(*form);
   form->repaint();
   QCoreApplication::processEvents();
   return form;

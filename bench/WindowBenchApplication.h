@@ -4,6 +4,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QCoreApplication>
+#include <QWidget>
+#include <QWindow>
 #include <QtGlobal>
 
 // The application object of a benchmark of the real window, set up as the
@@ -33,3 +36,10 @@ class WindowBenchApplication {
   BeforeApplication before_;
   TApplication application_;
 };
+
+// Returns once the window system has exposed `window`, which has been shown:
+// it paints from then on.
+inline void waitUntilExposed(const QWidget& window) {
+  while (!window.windowHandle() || !window.windowHandle()->isExposed())
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
