@@ -61,6 +61,7 @@ TFormMain::TFormMain(std::span<const std::uint8_t> block, QWidget* parent)
   dsStreets.bindControls(this);
   connect(&dsStreets, &TStreetsDataLink::dataChange, this, &TFormMain::dsStreetsDataChange);
   connect(ui->Edit, &QLineEdit::textChanged, this, &TFormMain::EditChange);
+  // After EditChange, so that it describes the table as that left it.
   connect(ui->Edit, &QLineEdit::textChanged, this, &TFormMain::describeMatches);
   new TEditHistoryLimit(ui->Edit, kSearchHistoryLimit);
   connect(ui->SpeedButton1, &QAbstractButton::clicked, this, &TFormMain::SpeedButton1Click);
