@@ -121,15 +121,19 @@ void TFindWindow::placeBesideMainWindow() {
   // This window's frame is not known before its first show: the owner's
   // frame round its client area stands in for it.
   const QSize frame = main.size() - owner->size();
+  // Never narrower than its controls need (more with a larger font): the
+  // layout would widen it again when it shows, past the room it was given.
+  ensurePolished();
+  const int leastWidth = std::max(kMinimumWidth, minimumSizeHint().width());
+  const int fullWidth = std::max(width(), leastWidth);
   // The side with room for the whole window, else the roomier side with the
-  // window narrowed to fit, down to kMinimumWidth; else over the owner at the
-  // screen's right edge.
+  // window narrowed to fit, down to its least width; else over the owner at
+  // the screen's edge on that side.
   const int roomRight = screen.right() - main.right() - kGap - frame.width();
   const int roomLeft = main.left() - screen.left() - kGap - frame.width();
-  const bool right = roomRight >= width() || roomRight >= roomLeft;
+  const bool right = roomRight >= fullWidth || roomRight >= roomLeft;
   const int room = right ? roomRight : roomLeft;
-  if (room < width())
-    resize(std::max(room, kMinimumWidth), height());
+  resize(std::clamp(room, leastWidth, fullWidth), height());
   const int outerWidth = width() + frame.width();
   int x = right ? main.right() + 1 + kGap : main.left() - kGap - outerWidth;
   x = std::clamp(x, screen.left(), std::max(screen.left(), screen.right() + 1 - outerWidth));

@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTest>
 #include <QWindow>
@@ -75,6 +76,7 @@ class TestFindWindow : public QObject {
   void cleanup() { form_.close(); }
 
   void opensBesideTheMainWindow();
+  void staysOnACrowdedScreen();
   void menuEntryRaisesTheOpenWindow();
   void showsTheFindersAnswer_data();
   void showsTheFindersAnswer();
@@ -153,6 +155,24 @@ void TestFindWindow::opensBesideTheMainWindow() {
   QCOMPARE(QApplication::focusWidget(), query());
   QVERIFY(form_->isEnabled());   // not modal
   QCOMPARE(count(), QString());  // nothing asked yet
+}
+
+void TestFindWindow::staysOnACrowdedScreen() {
+  // A large font (as a high density brings) makes the window's controls need
+  // more width than either side of the main window has.
+  const QFont usual = QApplication::font();
+  QFont large = usual;
+  large.setPixelSize(40);
+  QApplication::setFont(large);
+  const auto restore = qScopeGuard([&usual] { QApplication::setFont(usual); });
+  TFindWindow* opened = openByShortcut();
+  QVERIFY(opened);
+  const QRect screen = form_->screen()->availableGeometry();
+  const QRect main = form_->frameGeometry();
+  const int roomBeside = std::max(screen.right() - main.right(), main.left() - screen.left());
+  QVERIFY(opened->minimumSizeHint().width() > roomBeside);
+  QVERIFY(screen.contains(opened->frameGeometry()));
+  QVERIFY(opened->width() >= opened->minimumSizeHint().width());
 }
 
 void TestFindWindow::menuEntryRaisesTheOpenWindow() {
