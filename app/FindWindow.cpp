@@ -85,8 +85,12 @@ TFindWindow::TFindWindow(const StreetTable& table, QWidget* mainWindow)
   connect(query_, &QLineEdit::textChanged, this, &TFindWindow::findAnew);
   connect(results_->selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this](const QModelIndex& current) {
-            if (current.isValid())
-              chooseRow(current.row());
+            if (!current.isValid())
+              return;
+            // The row chosen is the one marked, also when the focus coming
+            // in made the first row current without selecting it.
+            results_->selectionModel()->select(current, QItemSelectionModel::ClearAndSelect);
+            chooseRow(current.row());
           });
   // A click or Enter on the current street chooses it again: the main
   // window's cursor may have moved since.

@@ -82,6 +82,7 @@ class TestFindWindow : public QObject {
   void showsTheFindersAnswer();
   void checkBoxesChooseWhereToLook();
   void choosingMakesTheStreetCurrent();
+  void tabbingInShowsTheStreetChosen();
   void escapeCloses();
   void copiesAStreet();
   void tabOrderAndNames();
@@ -300,6 +301,21 @@ void TestFindWindow::choosingMakesTheStreetCurrent() {
   QTest::keyClick(results(), Qt::Key_Return);
   QCOMPARE(form_.find<QLineEdit>("Edit")->text(), QString());
   QCOMPARE(currentName(), nameOf(0).second);
+}
+
+void TestFindWindow::tabbingInShowsTheStreetChosen() {
+  QVERIFY(openByShortcut());
+  type(query(), u"Молодежная"_s);
+  QCheckBox* lastBox = window()->findChildren<QCheckBox*>().last();
+  lastBox->setFocus();
+  QTest::keyClick(lastBox, Qt::Key_Tab);
+  QCOMPARE(QApplication::focusWidget(), results());
+  // The row the main window went to is the one the list marks.
+  const QModelIndex current = results()->currentIndex();
+  QVERIFY(current.isValid());
+  QCOMPARE(form_->streets().position() - 1,
+           current.data(TFoundStreetsModel::StreetRowRole).toInt());
+  QCOMPARE(results()->selectionModel()->selectedIndexes(), QModelIndexList{current});
 }
 
 void TestFindWindow::escapeCloses() {
