@@ -61,5 +61,8 @@ void TFoundStreetDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
 }
 
 QSize TFoundStreetDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const {
-  return {option.rect.width(), 2 * option.fontMetrics.height() + 2 * kMargin};
+  // No width of its own: a list view stretches its rows to the viewport, and
+  // the view's whole width (which the option carries) would let them scroll
+  // sideways by the frame and the scroll bar.
+  return {0, 2 * option.fontMetrics.height() + 2 * kMargin};
 }

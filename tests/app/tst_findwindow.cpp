@@ -21,6 +21,7 @@
 #include <QListView>
 #include <QScopeGuard>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTest>
 #include <QWindow>
 
@@ -83,6 +84,7 @@ class TestFindWindow : public QObject {
   void checkBoxesChooseWhereToLook();
   void choosingMakesTheStreetCurrent();
   void tabbingInShowsTheStreetChosen();
+  void resultsFitTheListsWidth();
   void escapeCloses();
   void copiesAStreet();
   void tabOrderAndNames();
@@ -316,6 +318,17 @@ void TestFindWindow::tabbingInShowsTheStreetChosen() {
   QCOMPARE(form_->streets().position() - 1,
            current.data(TFoundStreetsModel::StreetRowRole).toInt());
   QCOMPARE(results()->selectionModel()->selectedIndexes(), QModelIndexList{current});
+}
+
+void TestFindWindow::resultsFitTheListsWidth() {
+  QVERIFY(openByShortcut());
+  type(query(), u"трамвай 4"_s);
+  // Once the vertical scroll bar has taken its room, the rows are as wide as
+  // what is left: nothing to scroll sideways to.
+  QTRY_VERIFY(results()->verticalScrollBar()->isVisible());
+  QTRY_COMPARE(results()->horizontalScrollBar()->maximum(), 0);
+  QCOMPARE(results()->visualRect(results()->model()->index(0, 0)).width(),
+           results()->viewport()->width());
 }
 
 void TestFindWindow::escapeCloses() {
