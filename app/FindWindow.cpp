@@ -71,10 +71,11 @@ TFindWindow::TFindWindow(const StreetTable& table, QWidget* mainWindow)
   results_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   results_->setSelectionMode(QAbstractItemView::SingleSelection);
   results_->setContextMenuPolicy(Qt::ActionsContextMenu);
-  auto* copy = new QAction(QStringLiteral("Копировать запись"), results_);
-  copy->setObjectName(QStringLiteral("copyRecord"));
-  connect(copy, &QAction::triggered, this, &TFindWindow::copyCurrent);
-  results_->addAction(copy);
+  copy_ = new QAction(QStringLiteral("Копировать запись"), results_);
+  copy_->setObjectName(QStringLiteral("copyRecord"));
+  copy_->setEnabled(false);  // until a street found is current
+  connect(copy_, &QAction::triggered, this, &TFindWindow::copyCurrent);
+  results_->addAction(copy_);
   layout->addWidget(results_, 1);
 
   setTabOrder(query_, where_[0]);
@@ -85,6 +86,7 @@ TFindWindow::TFindWindow(const StreetTable& table, QWidget* mainWindow)
   connect(query_, &QLineEdit::textChanged, this, &TFindWindow::findAnew);
   connect(results_->selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this](const QModelIndex& current) {
+            copy_->setEnabled(current.isValid());
             if (!current.isValid())
               return;
             // The row chosen is the one marked, also when the focus coming
@@ -157,6 +159,7 @@ FindFields TFindWindow::chosenFields() const {
 
 void TFindWindow::findAnew() {
   model_->find(query_->text(), chosenFields());
+  copy_->setEnabled(results_->currentIndex().isValid());
   showCount();
 }
 

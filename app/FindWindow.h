@@ -7,6 +7,7 @@
 
 #include <array>
 
+class QAction;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -61,6 +62,7 @@ class TFindWindow final : public QWidget {
   std::array<QCheckBox*, kFindFieldCount> where_{};
   QLabel* count_;
   QListView* results_;
+  QAction* copy_;  // "Копировать запись", enabled while a street found is current
   TFoundStreetsModel* model_;
   bool placed_ = false;
 };

@@ -60,6 +60,9 @@ TFormMain::TFormMain(std::span<const std::uint8_t> block, QWidget* parent)
   dsStreets.setObjectName(QStringLiteral("dsStreets"));
   dsStreets.bindControls(this);
   connect(&dsStreets, &TStreetsDataLink::dataChange, this, &TFormMain::dsStreetsDataChange);
+  // "Копировать запись" is offered while there is a street to copy.
+  connect(&dsStreets, &TStreetsDataLink::dataChange, this,
+          [this] { ui->actCopyRecord->setEnabled(cdsStreets.current() != nullptr); });
   connect(ui->Edit, &QLineEdit::textChanged, this, &TFormMain::EditChange);
   // After EditChange, so that it describes the table as that left it.
   connect(ui->Edit, &QLineEdit::textChanged, this, &TFormMain::describeMatches);

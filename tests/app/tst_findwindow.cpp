@@ -87,6 +87,7 @@ class TestFindWindow : public QObject {
   void resultsFitTheListsWidth();
   void escapeCloses();
   void copiesAStreet();
+  void copyWantsAStreet();
   void tabOrderAndNames();
   void modelUnderTheTester();
   void place_data();
@@ -368,6 +369,26 @@ void TestFindWindow::copiesAStreet() {
   copyCurrent->trigger();
   QCOMPARE(QGuiApplication::clipboard()->text(), expectedCopy(*form_->streets().current()));
   QVERIFY(QGuiApplication::clipboard()->text() != copied);
+}
+
+void TestFindWindow::copyWantsAStreet() {
+  // Offered only where there is a street to copy.
+  QAction* copyCurrent = actionNamed(form_.find<TRecordGrid>("DBGrid1"), u"Копировать запись"_s);
+  QVERIFY(copyCurrent && copyCurrent->isEnabled());
+  type(form_.find<QLineEdit>("Edit"), u"щщщ"_s);
+  QVERIFY(!copyCurrent->isEnabled());
+  form_.find<QLineEdit>("Edit")->clear();
+  QVERIFY(copyCurrent->isEnabled());
+
+  QVERIFY(openByShortcut());
+  QAction* copyFound = actionNamed(results(), u"Копировать запись"_s);
+  QVERIFY(!copyFound->isEnabled());
+  type(query(), u"Молодежная"_s);
+  QVERIFY(!copyFound->isEnabled());  // no result chosen yet
+  results()->setCurrentIndex(results()->model()->index(0, 0));
+  QVERIFY(copyFound->isEnabled());
+  type(query(), u"щ"_s);
+  QVERIFY(!copyFound->isEnabled());
 }
 
 void TestFindWindow::tabOrderAndNames() {
