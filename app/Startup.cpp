@@ -4,9 +4,11 @@
 #include "controls/Accessible.h"
 
 #include <QIcon>
+#include <QImageReader>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QResource>
 #include <QTranslator>
 
@@ -58,6 +60,14 @@ void loadQtRussianTexts() {
   }
 }
 
+// The icon's 32-pixel rendering, read by Qt's own PNG reader. Left to guess
+// the format, a reader asks every image plugin first, and loads each one.
+QIcon windowIcon() {
+  QImageReader reader(QStringLiteral(":/streets-32.png"), "png");
+  reader.setAutoDetectImageFormat(false);
+  return QIcon(QPixmap::fromImage(reader.read()));
+}
+
 }  // namespace
 
 void setUpApplication() {
@@ -66,7 +76,7 @@ void setUpApplication() {
   QCoreApplication::setApplicationName(QStringLiteral("Справочник улиц"));
   // The desktop's launcher for the program, named after its AppStream id.
   QGuiApplication::setDesktopFileName(QStringLiteral(STREETS_APP_ID));
-  QApplication::setWindowIcon(QIcon(QStringLiteral(":/streets.ico")));
+  QApplication::setWindowIcon(windowIcon());
   loadQtRussianTexts();
   installControlsAccessibility();
 }
