@@ -9,6 +9,8 @@
 
 #include <QAbstractButton>
 #include <QHeaderView>
+#include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -216,6 +218,12 @@ void TestFormMain::window() {
   QCOMPARE(form_->windowType(), Qt::Window);  // not a tool window, which can lose its taskbar entry
   QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("Справочник улиц"));
   QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("ru.solvitinsk.Streets"));
+  // The caption's icon: the icon's 32-pixel design (the same pixels as the
+  // ICO, which the resources' tests check), clear corners, an opaque middle.
+  const QImage icon = form_->windowIcon().pixmap(QSize(32, 32), 1.0).toImage();
+  QCOMPARE(icon.size(), QSize(32, 32));
+  QCOMPARE(qAlpha(icon.pixel(0, 0)), 0);
+  QCOMPARE(qAlpha(icon.pixel(16, 16)), 255);
 
   if (density() == 96)
     QCOMPARE(height, 13);
