@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -33,12 +34,11 @@ class BenchReporter : public benchmark::ConsoleReporter {
         runs.push_back(run);
     }
     for (Run& run : runs) {
-      if (const double* base = baselineOf_ ? microseconds(baselineOf_(name(run))) : nullptr) {
+      if (const auto base = baselineOf_ ? microseconds(baselineOf_(name(run))) : std::nullopt) {
         run.counters["base_us"] = *base;
         run.counters["ratio"] = run.GetAdjustedRealTime() / *base;
       }
       // A median comes after the runs it sums up, and replaces them here.
-      microseconds_.insert_or_assign(name(run), run.GetAdjustedRealTime());
       results_.insert_or_assign(name(run), run);
     }
     ConsoleReporter::ReportRuns(runs);
@@ -51,18 +51,18 @@ class BenchReporter : public benchmark::ConsoleReporter {
     return found == results_.end() ? nullptr : &found->second;
   }
 
-  // The time per iteration of benchmark `name`; nullptr when it has not run.
-  const double* microseconds(const std::string& name) const {
-    const auto found = microseconds_.find(name);
-    return found == microseconds_.end() ? nullptr : &found->second;
+  // The time per iteration of benchmark `name`; nullopt when it has not run.
+  std::optional<double> microseconds(const std::string& name) const {
+    const Run* run = result(name);
+    return run ? std::optional<double>(run->GetAdjustedRealTime()) : std::nullopt;
   }
 
   // One line of the summary: the figure's time, its baseline's and the ratio,
   // with the target in words. Prints nothing when either has not run.
   void printRatio(const std::string& figure, const std::string& baseline,
                   const char* target) const {
-    const double* time = microseconds(figure);
-    const double* base = microseconds(baseline);
+    const auto time = microseconds(figure);
+    const auto base = microseconds(baseline);
     if (time && base) {
       std::printf("%-28s %10.2f us  baseline %10.2f us  ratio %7.3f  (%s)\n", figure.c_str(), *time,
                   *base, *time / *base, target);
@@ -74,5 +74,4 @@ class BenchReporter : public benchmark::ConsoleReporter {
 
   BaselineOf baselineOf_;
   std::map<std::string, Run> results_;
-  std::map<std::string, double> microseconds_;
 };

@@ -108,9 +108,9 @@ void repaintOnly(benchmark::State& state) {
 }
 
 void printSummary(const BenchReporter& reporter) {
-  const double* figure = reporter.microseconds("window_keystroke");
-  const double* find = reporter.microseconds("floor_find");
-  const double* repaint = reporter.microseconds("floor_repaint");
+  const auto figure = reporter.microseconds("window_keystroke");
+  const auto find = reporter.microseconds("floor_find");
+  const auto repaint = reporter.microseconds("floor_repaint");
   if (figure && find && repaint) {
     std::printf(
         "\nwindow_keystroke/1331 %9.2f us  floor: find %7.2f us + repaint %7.2f us"
