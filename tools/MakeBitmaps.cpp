@@ -29,6 +29,7 @@
 #include <cstdio>
 #include <fstream>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -356,7 +357,7 @@ Bytes pngChunk(const char (&type)[5], const Bytes& data) {
 }
 
 // A PNG of 8-bit RGBA pixels; the picture's clear pixels are fully transparent.
-// Returns an empty file when compression fails.
+// Throws std::runtime_error when zlib cannot compress the pixels.
 Bytes pngFile(const Picture& p) {
   Bytes header;
   header.u32BigEndian(static_cast<std::uint32_t>(p.width()));
@@ -383,7 +384,7 @@ Bytes pngFile(const Picture& p) {
   std::vector<std::uint8_t> packed(packedSize);
   if (compress2(packed.data(), &packedSize, rows.data().data(), rows.size(), Z_BEST_COMPRESSION) !=
       Z_OK)
-    return {};
+    throw std::runtime_error("zlib cannot compress the pixels of a PNG file");
   Bytes image;
   for (uLongf i = 0; i < packedSize; ++i)
     image.u8(packed[i]);
@@ -398,18 +399,13 @@ Bytes pngFile(const Picture& p) {
   return out;
 }
 
-bool writeFile(const char* path, const Bytes& bytes) {
-  if (bytes.size() == 0) {
-    std::fprintf(stderr, "make_bitmaps: cannot encode %s\n", path);
-    return false;
-  }
+void writeFile(const char* path, const Bytes& bytes) {
   std::ofstream file(path, std::ios::binary | std::ios::trunc);
   file.write(reinterpret_cast<const char*>(bytes.data().data()),
              static_cast<std::streamsize>(bytes.size()));
   file.close();
   if (!file)
-    std::fprintf(stderr, "make_bitmaps: cannot write %s\n", path);
-  return static_cast<bool>(file);
+    throw std::runtime_error(std::string("cannot write ") + path);
 }
 
 }  // namespace
@@ -421,9 +417,15 @@ int main(int argc, char** argv) {
                  "<icon-256.png>\n");
     return 2;
   }
-  bool ok = writeFile(argv[1], bmpFile(clearGlyph())) && writeFile(argv[2], icoFile(appIcon(32)));
-  const int pngSizes[] = {32, 128, 256};
-  for (int i = 0; i < 3 && ok; ++i)
-    ok = writeFile(argv[3 + i], pngFile(appIcon(pngSizes[i])));
-  return ok ? 0 : 1;
+  try {
+    writeFile(argv[1], bmpFile(clearGlyph()));
+    writeFile(argv[2], icoFile(appIcon(32)));
+    const int pngSizes[] = {32, 128, 256};
+    for (int i = 0; i < 3; ++i)
+      writeFile(argv[3 + i], pngFile(appIcon(pngSizes[i])));
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "make_bitmaps: %s\n", e.what());
+    return 1;
+  }
+  return 0;
 }
