@@ -40,7 +40,9 @@ std::size_t capacityBytes(const std::vector<T>& v) {
 
 // The term to scan for: a route has few candidates; otherwise the longest
 // word hits fewest streets.
+// REQUIRES: the query has a term.
 const FindTerm& leadTerm(const FindQuery& query) {
+  assert(!query.terms().empty());
   const FindTerm* lead = &query.terms().front();
   for (const FindTerm& term : query.terms()) {
     const bool route = term.kind == FindTerm::Kind::Route;
