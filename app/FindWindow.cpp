@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -84,6 +85,7 @@ TFindWindow::TFindWindow(const StreetTable& table, QWidget* mainWindow)
   setTabOrder(where_[kFindFieldCount - 1], results_);
 
   connect(query_, &QLineEdit::textChanged, this, &TFindWindow::findAnew);
+  query_->installEventFilter(this);
   connect(results_->selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this](const QModelIndex& current) {
             copy_->setEnabled(current.isValid());
@@ -146,6 +148,23 @@ void TFindWindow::placeBesideMainWindow() {
   const int y = std::clamp(main.top(), screen.top(),
                            std::max(screen.top(), screen.bottom() + 1 - height() - frame.height()));
   move(x, y);
+}
+
+bool TFindWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == query_ && event->type() == QEvent::KeyPress && model_->rowCount() > 0) {
+    switch (static_cast<const QKeyEvent*>(event)->key()) {
+      case Qt::Key_Down:
+      case Qt::Key_Return:
+      case Qt::Key_Enter:
+        // The short way to the results, past the check boxes; coming in, the
+        // focus makes the first street current when none is.
+        results_->setFocus(Qt::TabFocusReason);
+        return true;
+      default:
+        break;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 FindFields TFindWindow::chosenFields() const {

@@ -26,7 +26,8 @@ class TFoundStreetsModel;
 //
 // Every change of the query or of a check box finds anew. Choosing a street
 // (a click, Enter, or moving with Up and Down) raises streetChosen() with its
-// row in the table's name order; the focus stays in this window. Escape
+// row in the table's name order; the focus stays in this window. Down or
+// Enter in the query field go to the results, as in the main window. Escape
 // closes it. The list's context menu copies the street ("Копировать запись").
 //
 // A window of its own, owned by the main window and kept above it; not
@@ -47,6 +48,9 @@ class TFindWindow final : public QWidget {
 
  signals:
   void streetChosen(int row);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void findAnew();

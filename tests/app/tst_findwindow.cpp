@@ -84,6 +84,8 @@ class TestFindWindow : public QObject {
   void checkBoxesChooseWhereToLook();
   void choosingMakesTheStreetCurrent();
   void tabbingInShowsTheStreetChosen();
+  void keysFromTheQueryToTheResults_data();
+  void keysFromTheQueryToTheResults();
   void resultsFitTheListsWidth();
   void escapeCloses();
   void copiesAStreet();
@@ -319,6 +321,31 @@ void TestFindWindow::tabbingInShowsTheStreetChosen() {
   QCOMPARE(form_->streets().position() - 1,
            current.data(TFoundStreetsModel::StreetRowRole).toInt());
   QCOMPARE(results()->selectionModel()->selectedIndexes(), QModelIndexList{current});
+}
+
+void TestFindWindow::keysFromTheQueryToTheResults_data() {
+  QTest::addColumn<int>("key");
+  QTest::newRow("Down") << int(Qt::Key_Down);
+  QTest::newRow("Return") << int(Qt::Key_Return);
+  QTest::newRow("Enter") << int(Qt::Key_Enter);
+}
+
+void TestFindWindow::keysFromTheQueryToTheResults() {
+  QFETCH(int, key);
+  QVERIFY(openByShortcut());
+  // With nothing found there is nowhere to go.
+  type(query(), u"щщщ"_s);
+  QTest::keyClick(query(), Qt::Key(key));
+  QCOMPARE(QApplication::focusWidget(), query());
+
+  query()->clear();
+  type(query(), u"Молодежная"_s);
+  QTest::keyClick(query(), Qt::Key(key));
+  QCOMPARE(QApplication::focusWidget(), results());
+  const QModelIndex current = results()->currentIndex();
+  QCOMPARE(current.row(), 0);
+  QCOMPARE(form_->streets().position() - 1,
+           current.data(TFoundStreetsModel::StreetRowRole).toInt());
 }
 
 void TestFindWindow::resultsFitTheListsWidth() {
