@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <limits>
 #include <utility>
 
 namespace {
@@ -111,6 +112,7 @@ void StreetFinder::foldOnce() const {
     for (std::size_t field = 0; field < kFindFieldCount; ++field)
       total += textOf(table_.recordInNameOrder(row), field).size() + 1;
   }
+  assert(total <= std::numeric_limits<std::uint32_t>::max());
   texts_.reserve(total);
   starts_.reserve(static_cast<std::size_t>(rows) + 1);
   for (int row = 0; row < rows; ++row) {

@@ -36,7 +36,9 @@ using FindHighlights = std::array<std::vector<FindSpan>, kFindFieldCount>;
 // into one buffer and notes where the route numbers of the directions' route
 // lists lie; after that a query is one scan of that buffer for its longest
 // word (or of the route numbers for a route), checking the other terms only
-// in the streets it hits. Its heap stays below the size of the table's block.
+// in the streets it hits. Its heap is the folded texts (a byte more per
+// text), four bytes per street and four per route number listed: a little
+// less than the block itself for the carried table.
 //
 // Rows are positions in the table's name order: row r is row r of the
 // table's view while its filter is off. Spans count bytes of the
@@ -46,7 +48,8 @@ using FindHighlights = std::array<std::vector<FindSpan>, kFindFieldCount>;
 // first query folds). Not copyable.
 class StreetFinder {
  public:
-  // REQUIRES: the table is open.
+  // REQUIRES: the table is open, and its four texts with one byte more
+  // each come to less than 4 GiB (the finder's offsets are 32-bit).
   explicit StreetFinder(const StreetTable& table);
   StreetFinder(const StreetFinder&) = delete;
   StreetFinder& operator=(const StreetFinder&) = delete;
