@@ -6,6 +6,7 @@
 #include "controls/CaptionBar.h"
 #include "controls/NavigatorBar.h"
 #include "controls/RecordGrid.h"
+#include "tests/support/Contrast.h"
 
 #include <QAbstractButton>
 #include <QHeaderView>
@@ -24,7 +25,6 @@
 #include <map>
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
@@ -437,19 +437,6 @@ void TestFormMain::onlyTheAnimationHasATooltip() {
       QVERIFY2(control->toolTip().isEmpty(), qPrintable(control->objectName()));
     }
   }
-}
-
-// The contrast ratio of two colours as the web's accessibility guidelines
-// define it: from 1 (the same) to 21 (black on white).
-double contrast(const QColor& a, const QColor& b) {
-  auto luminance = [](const QColor& c) {
-    auto linear = [](double v) {
-      return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
-  };
-  const double la = luminance(a), lb = luminance(b);
-  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 // Under a dark desktop palette (the colours Qt derives from a dark button

@@ -9,6 +9,7 @@
 
 #include "controls/NavigatorBar.h"
 #include "controls/SystemColor.h"
+#include "tests/support/Contrast.h"
 
 Q_DECLARE_METATYPE(TNavigateButton)
 
@@ -54,19 +55,6 @@ Ink inkOf(const QImage& image, const QColor& colour) {
   }
   ink.columns = ink.columns.mid(ink.box.left(), ink.box.width());
   return ink;
-}
-
-// The contrast ratio of two colours as the web's accessibility guidelines
-// define it: from 1 (the same) to 21 (black on white); 4.5 is readable text.
-double contrast(const QColor& a, const QColor& b) {
-  auto luminance = [](const QColor& c) {
-    auto linear = [](double v) {
-      return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
-  };
-  const double la = luminance(a), lb = luminance(b);
-  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 // The strongest contrast any pixel of `image` has against `face`.
