@@ -5,6 +5,7 @@
 #include "ShownForm.h"
 #include "controls/NavigatorBar.h"
 #include "controls/RecordGrid.h"
+#include "tests/support/ScrollBarParts.h"
 
 #include <QAbstractButton>
 #include <QDeadlineTimer>
@@ -17,7 +18,6 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStyle>
-#include <QStyleOptionSlider>
 #include <QTest>
 #include <QTimer>
 
@@ -325,17 +325,8 @@ void TestLookup::scrollBarMovesTheStreet() {
   QScrollBar* bar = grid->recordBar();
   emit grid->rowClicked(startRow);
 
-  QStyleOptionSlider option;
-  option.initFrom(bar);
-  option.orientation = Qt::Vertical;
-  option.minimum = bar->minimum();
-  option.maximum = bar->maximum();
-  option.sliderPosition = bar->sliderPosition();
-  option.sliderValue = bar->value();
-  option.singleStep = bar->singleStep();
-  option.pageStep = bar->pageStep();
-  const auto placeOf = [&](QStyle::SubControl control) {
-    return bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, control, bar).center();
+  const auto placeOf = [bar](QStyle::SubControl control) {
+    return subControlRect(bar, control).center();
   };
   if (input == QLatin1String("drag")) {
     const QPoint from = placeOf(QStyle::SC_ScrollBarSlider);

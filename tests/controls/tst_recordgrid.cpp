@@ -5,12 +5,12 @@
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QStyle>
-#include <QStyleOptionSlider>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
 #include "controls/RecordGrid.h"
+#include "tests/support/ScrollBarParts.h"
 
 Q_DECLARE_METATYPE(TGridStep)
 
@@ -62,23 +62,6 @@ struct GridWindow {
     return rows;
   }
 };
-
-// Where the style puts `control` of `bar`, in the bar's coordinates.
-QRect subControlRect(const QScrollBar* bar, QStyle::SubControl control) {
-  QStyleOptionSlider option;
-  option.initFrom(bar);
-  option.subControls = QStyle::SC_All;
-  option.orientation = bar->orientation();
-  if (bar->orientation() == Qt::Horizontal)
-    option.state |= QStyle::State_Horizontal;
-  option.minimum = bar->minimum();
-  option.maximum = bar->maximum();
-  option.sliderPosition = bar->sliderPosition();
-  option.sliderValue = bar->value();
-  option.singleStep = bar->singleStep();
-  option.pageStep = bar->pageStep();
-  return bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, control, bar);
-}
 
 // Drags the thumb of `bar` by `distance` pixels along the bar.
 void dragThumb(QScrollBar* bar, int distance) {
