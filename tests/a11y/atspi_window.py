@@ -83,22 +83,6 @@ class AtspiWindow(unittest.TestCase):
         self.assertIsNotNone(found, "no %s named %r" % (pyatspi.Role(role), name))
         return found
 
-    def header(self):
-        """The name label and the counter: the labels that are no caption."""
-        labels = []
-
-        def collect(obj):
-            for child in obj:
-                if child is None or child.getRole() == pyatspi.ROLE_TABLE:
-                    continue
-                if child.getRole() == pyatspi.ROLE_LABEL and not child.name.startswith(" "):
-                    labels.append(child)
-                collect(child)
-        collect(self.program.window)
-        counter = next(label for label in labels if label.name.startswith("Запись "))
-        name = next(label for label in labels if label is not counter)
-        return name, counter
-
     def test_1_names(self):
         # (role, accessible name) of every control a screen reader reaches.
         for role, name in [
@@ -130,7 +114,7 @@ class AtspiWindow(unittest.TestCase):
         self.assertEqual(table.name, caption.name.strip().rstrip(":"))
 
     def test_3_header_texts(self):
-        name, counter = self.header()
+        name, counter = self.program.header()
         for label in (name, counter):
             with self.subTest(label=label.name):
                 self.assertIn("Text", pyatspi.listInterfaces(label))
@@ -140,7 +124,7 @@ class AtspiWindow(unittest.TestCase):
     def test_4_next_reports_the_header_and_the_street(self):
         """With the list focused, "next" moves the street: the cell gets the
         focus, the name and the counter report new texts and names."""
-        name, counter = self.header()
+        name, counter = self.program.header()
         table = self.find(pyatspi.ROLE_TABLE, "Название улицы")
         wait_for(lambda: table.getState().contains(pyatspi.STATE_FOCUSED), "the list's focus")
         before = (text_of(name), text_of(counter))
@@ -165,7 +149,7 @@ class AtspiWindow(unittest.TestCase):
 
     def test_5_keys_in_the_list_focus_the_street(self):
         """Each way through the list gives the new current street's cell the focus."""
-        name, counter = self.header()
+        name, counter = self.program.header()
         for key, record in [("Down", "3"), ("Tab", "4"), ("shift+Tab", "3"), ("Next", None),
                             ("Prior", "3"), ("End", None), ("Up", None), ("Home", "1")]:
             with self.subTest(key=key):
@@ -184,7 +168,7 @@ class AtspiWindow(unittest.TestCase):
     def test_6_search_announces_the_matches(self):
         """Typing two letters: a notification says how many streets match and
         which is first; no event refers to an object that is already gone."""
-        name, counter = self.header()
+        name, counter = self.program.header()
         mark = self.events.mark()
         self.program.key("ctrl+f")
         edit = self.find(pyatspi.ROLE_TEXT, "Название улицы")
@@ -206,7 +190,7 @@ class AtspiWindow(unittest.TestCase):
         """The clear button, clicked while the list has the focus, rebuilds the
         list under it: the first street's cell gets the focus, and again no
         event refers to a cell of the list as it was."""
-        name, counter = self.header()
+        name, counter = self.program.header()
         table = self.find(pyatspi.ROLE_TABLE, "Название улицы")
         self.program.key("Down")  # from the search box into the list
         wait_for(lambda: table.getState().contains(pyatspi.STATE_FOCUSED), "the list's focus")

@@ -66,6 +66,23 @@ class Program:
                     return found
         return None
 
+    def header(self):
+        """The header's name label and counter: its labels that are no caption
+        (a caption's text begins with a space)."""
+        labels = []
+
+        def collect(obj):
+            for child in obj:
+                if child is None or child.getRole() == pyatspi.ROLE_TABLE:
+                    continue
+                if child.getRole() == pyatspi.ROLE_LABEL and not child.name.startswith(" "):
+                    labels.append(child)
+                collect(child)
+        collect(self.window)
+        counter = next(label for label in labels if label.name.startswith("Запись "))
+        name = next(label for label in labels if label is not counter)
+        return name, counter
+
     def key(self, *keys):
         subprocess.check_call(["xdotool", "key", *keys], timeout=TIMEOUT)
 
@@ -79,12 +96,17 @@ class Program:
                                str(box.y + box.height // 2), "click", "1"], timeout=TIMEOUT)
 
     def stop(self):
-        self.process.terminate()
-        try:
-            self.process.wait(10)
-        except subprocess.TimeoutExpired:
-            self.process.kill()
-            self.process.wait()
+        end(self.process)
+
+
+def end(process):
+    """Asks a process to end; kills it if it has not within ten seconds."""
+    process.terminate()
+    try:
+        process.wait(10)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait()
 
 
 def text_of(obj):

@@ -30,8 +30,7 @@ def main(program_path, log_path):
         mark = orca.mark()
         program = Program(program_path)
         table = program.find(pyatspi.ROLE_TABLE, "Название улицы")
-        counter = next(o for o in labels(program) if o.name.startswith("Запись "))
-        name = next(o for o in labels(program) if o is not counter)
+        name, counter = program.header()
 
         first = text_of(name)
         said = orca.wait_until(contains(first), TIMEOUT, mark, "the window and its first street")
@@ -66,21 +65,6 @@ def main(program_path, log_path):
         if program:
             program.stop()
         orca.stop()
-
-
-def labels(program):
-    """The header's name label and counter: the labels that are no caption."""
-    found = []
-
-    def collect(obj):
-        for child in obj:
-            if child is None or child.getRole() == pyatspi.ROLE_TABLE:
-                continue
-            if child.getRole() == pyatspi.ROLE_LABEL and not child.name.startswith(" "):
-                found.append(child)
-            collect(child)
-    collect(program.window)
-    return found
 
 
 def report(step, said):

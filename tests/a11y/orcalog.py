@@ -9,13 +9,15 @@ import subprocess
 import threading
 import time
 
+from desktop import TIMEOUT, end
+
 
 class Orca:
     # "SPEECH OUTPUT: 'text'" and then the voice: " voice=name", "{...}" or
     # " {...}" (after a key's name).
     SPEECH = re.compile(r"SPEECH OUTPUT: '(.*?)'(?: voice=\w+)? ?(?:\{[^']*(?:'[^']*'[^']*)*\}|None)?$")
 
-    def __init__(self, log_path, timeout=60):
+    def __init__(self, log_path, timeout=TIMEOUT):
         # Orca refuses to start while another Orca of the same user runs.
         deadline = time.monotonic() + timeout
         while subprocess.run(["pgrep", "-u", str(os.getuid()), "-x", "orca"],
@@ -86,12 +88,7 @@ class Orca:
             time.sleep(0.05)
 
     def stop(self):
-        self._process.terminate()
-        try:
-            self._process.wait(10)
-        except subprocess.TimeoutExpired:
-            self._process.kill()
-            self._process.wait()
+        end(self._process)
         os.close(self._slave)
         os.close(self._master)
         self._reader.join(5)
