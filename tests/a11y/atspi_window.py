@@ -72,6 +72,8 @@ class AtspiWindow(unittest.TestCase):
     def setUpClass(cls):
         cls.program = Program(sys.argv[1])
         cls.events = Events(cls.program.app)
+        # The counter over the whole list, as the program opens.
+        cls.whole_list = text_of(cls.program.header()[1])
 
     @classmethod
     def tearDownClass(cls):
@@ -196,7 +198,7 @@ class AtspiWindow(unittest.TestCase):
         wait_for(lambda: table.getState().contains(pyatspi.STATE_FOCUSED), "the list's focus")
         mark = self.events.mark()
         self.program.click(self.find(pyatspi.ROLE_PUSH_BUTTON, "Очистить"))
-        wait_for(lambda: text_of(counter) == "Запись 1 из 1331", "the whole list")
+        wait_for(lambda: text_of(counter) == self.whole_list, self.whole_list)
         street = text_of(name)
         wait_for(lambda: any(e[0] == "object:state-changed:focused" and e[2] == street and e[3] == 1
                              for e in self.events.since(mark)), "the focus on " + street)
