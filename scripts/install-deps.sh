@@ -11,9 +11,12 @@ packages=(
   # fonts the window is laid out for ("MS Sans Serif" falls back to DejaVu Sans,
   # "Arial" resolves to Liberation Sans)
   fonts-dejavu-core fonts-liberation
-  # benchmarks (hyperfine and GNU time for the start-up pair), and giflib (the
-  # animation's encoder and its frame delays)
-  libbenchmark-dev hyperfine time libgif-dev
+  # benchmarks (for the start-up pair: hyperfine, xauth for xvfb-run, valgrind's
+  # callgrind and GNU time), and giflib (the animation's encoder and its frame
+  # delays)
+  libbenchmark-dev hyperfine xauth valgrind time libgif-dev
+  # the fuzzers' coverage report (llvm-profdata-14, llvm-cov-14)
+  llvm-14
   # the icon theme's PNG renderings of the icon
   zlib1g-dev
   # the package (dpkg-shlibdeps, file) and its checks: lintian and the
