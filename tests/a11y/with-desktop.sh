@@ -23,7 +23,9 @@ export HOME="$scratch/home" XDG_RUNTIME_DIR="$scratch/runtime" XDG_CONFIG_HOME="
 mkdir -p "$HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 unset DBUS_SESSION_BUS_ADDRESS AT_SPI_BUS_ADDRESS
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp 3>"$scratch/display" \
+# -noreset: else the server resets whenever its last client leaves, and a
+# client that connects meanwhile is turned away.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp -noreset 3>"$scratch/display" \
   2>"$scratch/xvfb.log" &
 pids+=($!)
 for _ in $(seq 600); do  # Xvfb writes the number once it accepts clients
