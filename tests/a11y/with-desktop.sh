@@ -10,9 +10,12 @@ set -euo pipefail
 
 scratch=$(mktemp -d)
 pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+cleanup() {  # the last started first, so that none loses what it stands on
+  local i
+  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
+    kill -- "${pids[i]}" 2>/dev/null || true
+    wait "${pids[i]#-}" 2>/dev/null || true
+  done
   rm -rf "$scratch"
 }
 trap cleanup EXIT
@@ -37,8 +40,10 @@ export DISPLAY=":$(head -n 1 "$scratch/display")"
 
 eval "$(dbus-launch --sh-syntax)"
 pids+=("$DBUS_SESSION_BUS_PID")
-/usr/libexec/at-spi-bus-launcher --launch-immediately &
-pids+=($!)
+# In a process group of its own, which is ended whole: the launcher, ended
+# alone, may leave the accessibility bus it started running.
+setsid /usr/libexec/at-spi-bus-launcher --launch-immediately &
+pids+=("-$!")
 
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 
