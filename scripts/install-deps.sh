@@ -23,8 +23,9 @@ packages=(
   # freedesktop and AppStream validators
   dpkg-dev file lintian desktop-file-utils appstream
   # the screen-reader tests: a private X server, D-Bus session and AT-SPI bus,
-  # Debian's Python with pyatspi, Orca, and xdotool to drive the program
-  xvfb dbus-x11 at-spi2-core python3-pyatspi orca xdotool procps
+  # Debian's Python with pyatspi, Orca, and xdotool (with setxkbmap's Russian
+  # layout) to drive the program
+  xvfb dbus-x11 at-spi2-core python3-pyatspi orca xdotool x11-xkb-utils procps
   # the street data's generator and its checks (tools/gen)
   python3
 )

@@ -37,6 +37,12 @@ for _ in $(seq 600); do  # Xvfb writes the number once it accepts clients
   sleep 0.1
 done
 export DISPLAY=":$(head -n 1 "$scratch/display")"
+# The Latin and the Russian layouts, as a Russian user's keyboard has them:
+# xdotool then types a Cyrillic letter by switching to the Russian group for
+# the key. Without it, xdotool maps a spare key to the letter and undoes that
+# after the key, and a busy program that reads the mapping late sees the key
+# as no letter at all.
+setxkbmap -layout us,ru
 
 eval "$(dbus-launch --sh-syntax)"
 pids+=("$DBUS_SESSION_BUS_PID")
