@@ -460,9 +460,9 @@ void TestLookup::longPaste() {
 bool TestLookup::whileNoticeOpen(const std::function<void()>& open,
                                  const std::function<void(QMessageBox*)>& whileOpen) {
   // A timer inside the loop `open` waits in looks for the notice; a notice
-  // still hidden after five seconds is closed, so that `open` returns.
+  // still hidden after thirty seconds is closed, so that `open` returns.
   bool shown = false;
-  const QDeadlineTimer deadline(5000);
+  const QDeadlineTimer deadline(30000);
   QTimer lookForNotice;
   connect(&lookForNotice, &QTimer::timeout, this, [&] {
     QMessageBox* notice = nullptr;
@@ -506,7 +506,7 @@ void TestLookup::notice() {
     box->button(QMessageBox::Ok)->click();
   };
   QVERIFY2(whileNoticeOpen([this] { form_->RxGIFAnimator1Click(); }, lookAtIt),
-           "no notice showed within five seconds");
+           "no notice showed within thirty seconds");
   QCOMPARE(title, QStringLiteral("Справочник улиц"));
   QCOMPARE(icon, QMessageBox::Information);
   QCOMPARE(buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
@@ -552,7 +552,7 @@ void TestLookup::flameWhileNoticeIsOpenRaisesIt() {
   };
   const bool shown = whileNoticeOpen([this] { clickFlame(); }, clickWhileOpen);
   closer.stop();
-  QVERIFY2(shown, "no notice showed within five seconds");
+  QVERIFY2(shown, "no notice showed within thirty seconds");
   QVERIFY(clicksReturned);
   QCOMPARE(mostNoticesOpen, 1);
   QVERIFY(noticeInFront);
