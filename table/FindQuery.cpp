@@ -61,18 +61,16 @@ FindTerm textTerm(std::string_view text) {
 // Words outside quotes: each a term, except a vehicle word followed by route
 // numbers, which makes one term per number.
 void addWords(const std::vector<std::string>& pieces, std::vector<FindTerm>& terms) {
-  for (std::size_t k = 0; k < pieces.size(); ++k) {
-    const std::string_view word = trimSigns(pieces[k]);
+  for (std::size_t k = 0; k < pieces.size();) {
+    const std::string_view word = trimSigns(pieces[k++]);
     const VehicleSet vehicles = vehiclesNamedInQuery(word);
-    std::size_t next = k + 1;
-    while (vehicles != 0 && next < pieces.size() && isRouteNumber(trimSigns(pieces[next]))) {
-      terms.push_back(
-          {FindTerm::Kind::Route, std::string(trimSigns(pieces[next])), true, vehicles});
-      ++next;
+    bool routes = false;
+    while (vehicles != 0 && k < pieces.size() && isRouteNumber(trimSigns(pieces[k]))) {
+      terms.push_back({FindTerm::Kind::Route, std::string(trimSigns(pieces[k++])), true, vehicles});
+      routes = true;
     }
-    if (next == k + 1)
+    if (!routes)
       terms.push_back(textTerm(word));
-    k = next - 1;
   }
 }
 
