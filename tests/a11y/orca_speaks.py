@@ -26,7 +26,6 @@ def main(program_path, log_path):
     orca = Orca(log_path)
     program = None
     try:
-        orca.wait_until(contains("Screen reader on."), TIMEOUT, what="Orca's start")
         mark = orca.mark()
         program = Program(program_path)
         table = program.find(pyatspi.ROLE_TABLE, "Название улицы")

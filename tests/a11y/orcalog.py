@@ -18,31 +18,57 @@ class Orca:
     SPEECH = re.compile(r"SPEECH OUTPUT: '(.*?)'(?: voice=\w+)? ?(?:\{[^']*(?:'[^']*'[^']*)*\}|None)?$")
 
     def __init__(self, log_path, timeout=TIMEOUT):
-        # Orca refuses to start while another Orca of the same user runs.
-        deadline = time.monotonic() + timeout
-        while subprocess.run(["pgrep", "-u", str(os.getuid()), "-x", "orca"],
-                             stdout=subprocess.DEVNULL).returncode == 0:
-            if time.monotonic() > deadline:
-                raise AssertionError("another Orca kept running for %d s" % timeout)
-            time.sleep(0.2)
         master, slave = pty.openpty()
         self._lines = []
         self._lock = threading.Lock()
         self._log = open(log_path, "w", encoding="utf-8")
-        env = dict(os.environ)
-        # No speech server: Orca logs what it would say all the same, and
-        # does not try to start speech-dispatcher.
-        env["SPEECHD_CMD"] = "/bin/false"
-        self._process = subprocess.Popen(
-            ["orca", "--debug-file", os.ttyname(slave)],
-            env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-            stderr=subprocess.DEVNULL)
         # The terminal stays open on this side too: with no one holding it,
         # reading it would fail before Orca has opened it.
         self._slave = slave
         self._master = master
         self._reader = threading.Thread(target=self._read, daemon=True)
         self._reader.start()
+        self._process = None
+        try:
+            self._start(timeout)
+        except BaseException:
+            self.stop()
+            raise
+
+    def _start(self, timeout):
+        """Starts Orca and waits until it says it is on.
+
+        Orca quits at start while another Orca of the same user runs (another
+        test's, on a desktop of its own). So this waits until none runs, and
+        starts Orca again should it still have met one."""
+        deadline = time.monotonic() + timeout
+        env = dict(os.environ)
+        # No speech server: Orca logs what it would say all the same, and
+        # does not try to start speech-dispatcher.
+        env["SPEECHD_CMD"] = "/bin/false"
+        while True:
+            while subprocess.run(["pgrep", "-u", str(os.getuid()), "-x", "orca"],
+                                 stdout=subprocess.DEVNULL).returncode == 0:
+                if time.monotonic() > deadline:
+                    raise AssertionError("another Orca kept running for %d s" % timeout)
+                time.sleep(0.2)
+            mark = self.mark()
+            self._process = subprocess.Popen(
+                ["orca", "--debug-file", os.ttyname(self._slave)],
+                env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                stderr=subprocess.DEVNULL)
+            try:
+                self.wait_until(lambda said: any("Screen reader on." in u for u in said),
+                                max(0, deadline - time.monotonic()), mark, "Orca's start")
+                return
+            except AssertionError:
+                # Orca ends with 1, before its log says it launches, when it
+                # met another Orca.
+                with self._lock:
+                    launched = any("About to launch Orca" in line for line in self._lines[mark:])
+                if (self._process.poll() != 1 or launched
+                        or time.monotonic() > deadline):
+                    raise
 
     def _read(self):
         pending = b""
@@ -88,7 +114,8 @@ class Orca:
             time.sleep(0.05)
 
     def stop(self):
-        end(self._process)
+        if self._process:
+            end(self._process)
         os.close(self._slave)
         os.close(self._master)
         self._reader.join(5)
