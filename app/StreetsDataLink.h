@@ -57,8 +57,6 @@ class TStreetsDataLink final : public QObject {
   // Throws std::invalid_argument for a `dataField` that is no column.
   void bindControls(QWidget* form);
 
-  const StreetTable& table() const { return table_; }
-
  signals:
   // The table opened, its cursor moved or its view changed.
   void dataChange();

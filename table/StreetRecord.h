@@ -21,9 +21,43 @@ struct StreetRecord {
 // The fields by their column names.
 enum class StreetField { Street, Uplink, Descript, Geocont, Geoplace, Namedesc };
 
-// The column names, indexed by field (static_cast<std::size_t>(StreetField)).
-inline constexpr std::array<std::string_view, 6> kStreetColumnNames = {
-    "STREET", "UPLINK", "DESCRIPT", "GEOCONT", "GEOPLACE", "NAMEDESC"};
+// Each field's column and where a record holds its value: one of `number`
+// (the integer fields) and `text` (the texts) is set.
+struct StreetColumn {
+  std::string_view name;
+  std::optional<std::int32_t> StreetRecord::*number = nullptr;
+  std::optional<std::string_view> StreetRecord::*text = nullptr;
+};
+
+// The columns, indexed by field (static_cast<std::size_t>(StreetField)).
+inline constexpr std::array<StreetColumn, 6> kStreetColumns = {{
+    {"STREET", &StreetRecord::street, nullptr},
+    {"UPLINK", &StreetRecord::uplink, nullptr},
+    {"DESCRIPT", nullptr, &StreetRecord::descript},
+    {"GEOCONT", nullptr, &StreetRecord::geocont},
+    {"GEOPLACE", nullptr, &StreetRecord::geoplace},
+    {"NAMEDESC", nullptr, &StreetRecord::namedesc},
+}};
+
+// The column names, indexed by field.
+inline constexpr std::array<std::string_view, kStreetColumns.size()> kStreetColumnNames = [] {
+  std::array<std::string_view, kStreetColumns.size()> names;
+  for (std::size_t field = 0; field < names.size(); ++field)
+    names[field] = kStreetColumns[field].name;
+  return names;
+}();
+
+// The four texts, in column order: name, location, directions, note.
+inline constexpr std::array<StreetField, 4> kStreetTextFields = {
+    StreetField::Descript, StreetField::Geocont, StreetField::Geoplace, StreetField::Namedesc};
+
+constexpr const StreetColumn& streetColumn(StreetField field) {
+  return kStreetColumns[static_cast<std::size_t>(field)];
+}
 
 // The field a column name stands for ("STREET", "DESCRIPT" …); nullopt for any other name.
 std::optional<StreetField> streetFieldByName(std::string_view columnName);
+
+// The Windows-1251 text of a text field; empty when it is null.
+// REQUIRES: `field` is one of kStreetTextFields.
+std::string_view streetText(const StreetRecord& record, StreetField field);

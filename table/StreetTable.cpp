@@ -94,24 +94,12 @@ void StreetTable::Subscription::reset() {
 StreetTable::StreetTable() : listeners_(std::make_shared<Subscription::Listeners>()) {}
 
 std::string StreetTable::fieldText(const StreetRecord& record, StreetField field) {
-  auto number = [](const std::optional<std::int32_t>& value) {
-    return value ? std::to_string(*value) : std::string();
-  };
-  switch (field) {
-    case StreetField::Street:
-      return number(record.street);
-    case StreetField::Uplink:
-      return number(record.uplink);
-    case StreetField::Descript:
-      return cp1251::toUtf8(text(record.descript));
-    case StreetField::Geocont:
-      return cp1251::toUtf8(text(record.geocont));
-    case StreetField::Geoplace:
-      return cp1251::toUtf8(text(record.geoplace));
-    case StreetField::Namedesc:
-      return cp1251::toUtf8(text(record.namedesc));
+  const StreetColumn& column = streetColumn(field);
+  if (column.number) {
+    const auto& number = record.*column.number;
+    return number ? std::to_string(*number) : std::string();
   }
-  return {};
+  return cp1251::toUtf8(streetText(record, field));
 }
 
 void StreetTable::open(std::span<const std::uint8_t> block) {

@@ -193,7 +193,7 @@ ColumnPlan planColumn(PacketReader& in, const PacketColumn& column,
   if (already)
     in.fail("column " + quoted(column.name) + " occurs twice");
   already = true;
-  const bool integer = *field == StreetField::Street || *field == StreetField::Uplink;
+  const bool integer = streetColumn(*field).number != nullptr;
   if (integer ? !isInteger(column) : !isText(column)) {
     in.fail("column " + quoted(column.name) + " has type " + std::to_string(column.type) +
             " and size " + std::to_string(column.size) + "; it needs " +
@@ -207,26 +207,11 @@ std::int32_t toInt32(std::string_view bytes) {
 }
 
 void store(StreetRecord& record, StreetField field, std::string_view value) {
-  switch (field) {
-    case StreetField::Street:
-      record.street = toInt32(value);
-      break;
-    case StreetField::Uplink:
-      record.uplink = toInt32(value);
-      break;
-    case StreetField::Descript:
-      record.descript = value;
-      break;
-    case StreetField::Geocont:
-      record.geocont = value;
-      break;
-    case StreetField::Geoplace:
-      record.geoplace = value;
-      break;
-    case StreetField::Namedesc:
-      record.namedesc = value;
-      break;
-  }
+  const StreetColumn& column = streetColumn(field);
+  if (column.number)
+    record.*column.number = toInt32(value);
+  else
+    record.*column.text = value;
 }
 
 // What the header says of the rest of the packet.
@@ -255,7 +240,8 @@ PacketHeader readHeader(PacketReader& in) {
 }
 
 // Reads the column descriptors into `columns` and returns how to read each
-// column's values; refuses a column that is not one of the street's fields.
+// column's values; refuses a column that is not one of the street's fields,
+// and a field that has no column.
 std::vector<ColumnPlan> readColumns(PacketReader& in, std::size_t count,
                                     std::vector<PacketColumn>& columns) {
   // The smallest column: an empty name, size, type, attributes and no properties.
@@ -274,22 +260,18 @@ std::vector<ColumnPlan> readColumns(PacketReader& in, std::size_t count,
     column.properties = readProperties(in, in.u16("the property count"));
     plans.push_back(planColumn(in, column, seen));
   }
+  in.enter("end of columns");
+  for (std::size_t k = 0; k < kStreetColumnNames.size(); ++k) {
+    if (!seen[k])
+      in.fail("the column \"" + std::string(kStreetColumnNames[k]) + "\" is missing");
+  }
   return plans;
 }
 
 // Reads the table properties, which must end where the header puts the
-// first record; refuses first a street field that has no column.
-std::vector<PacketProperty> readTableProperties(PacketReader& in,
-                                                const std::vector<ColumnPlan>& plans,
-                                                std::uint16_t firstRecord) {
+// first record.
+std::vector<PacketProperty> readTableProperties(PacketReader& in, std::uint16_t firstRecord) {
   in.enter("table properties");
-  for (std::size_t k = 0; k < kStreetColumnNames.size(); ++k) {
-    const auto field = static_cast<StreetField>(k);
-    if (std::none_of(plans.begin(), plans.end(),
-                     [field](const ColumnPlan& plan) { return plan.field == field; })) {
-      in.fail("the column \"" + std::string(kStreetColumnNames[k]) + "\" is missing");
-    }
-  }
   auto properties = readProperties(in, in.u16("the property count"));
   if (in.offset() != firstRecord) {
     in.fail("the table properties end at offset " + std::to_string(in.offset()) +
@@ -369,7 +351,7 @@ TablePacket readTablePacket(std::span<const std::uint8_t> block) {
   TablePacket packet;
   const PacketHeader header = readHeader(in);
   const auto plans = readColumns(in, header.columnCount, packet.columns);
-  packet.tableProperties = readTableProperties(in, plans, header.firstRecord);
+  packet.tableProperties = readTableProperties(in, header.firstRecord);
   packet.records = readRecords(in, header.recordCount, plans);
   return packet;
 }

@@ -278,7 +278,7 @@ void TestTablePacket::rejects_data() {
     for (auto& record : p.records)
       record.values.pop_back();
   }) << QByteArray("the column \"NAMEDESC\" is missing")
-                                  << QByteArray("at offset 202:");
+                                  << QByteArray("end of columns at offset 202:");
   QTest::newRow("duplicate column")
       << streetPacketWith([](WriterPacket& p) { p.columns[5].name = "GEOPLACE"; })
       << QByteArray("column \"GEOPLACE\" occurs twice")
