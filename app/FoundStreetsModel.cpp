@@ -9,10 +9,7 @@ constexpr int kExcerptWidth = 70;
 const QString kEllipsis = QStringLiteral("…");
 
 QString textOf(const StreetRecord& record, FindField field) {
-  const StreetField fields[] = {StreetField::Descript, StreetField::Geocont, StreetField::Geoplace,
-                                StreetField::Namedesc};
-  return QString::fromStdString(
-      StreetTable::fieldText(record, fields[static_cast<std::size_t>(field)]));
+  return QString::fromStdString(StreetTable::fieldText(record, streetFieldOf(field)));
 }
 
 QList<TFoundLine::Run> runsOf(const std::vector<FindSpan>& spans) {

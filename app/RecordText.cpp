@@ -8,8 +8,7 @@
 
 QString recordAsText(const StreetRecord& record) {
   QStringList paragraphs;
-  for (const StreetField field : {StreetField::Descript, StreetField::Geocont,
-                                  StreetField::Geoplace, StreetField::Namedesc}) {
+  for (const StreetField field : kStreetTextFields) {
     // A line break inside a text would split its paragraph.
     const QString text =
         QString::fromStdString(StreetTable::fieldText(record, field)).replace(u'\n', u' ');

@@ -15,9 +15,7 @@ char endOf(std::size_t field) {
 }
 
 std::string_view textOf(const StreetRecord& record, std::size_t field) {
-  const std::optional<std::string_view>* texts[kFindFieldCount] = {
-      &record.descript, &record.geocont, &record.geoplace, &record.namedesc};
-  return texts[field]->value_or("");
+  return streetText(record, kStreetTextFields[field]);
 }
 
 bool chosen(FindFields fields, FindField field) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "table/FindQuery.h"
+#include "table/StreetRecord.h"
 #include "table/StreetTable.h"
 
 #include <array>
@@ -10,9 +11,17 @@
 #include <string_view>
 #include <vector>
 
-// The texts a query can look in, one bit each in FindFields.
+// The texts a query can look in, one bit each in FindFields. They are the
+// record's texts in column order: FindField f is kStreetTextFields[f].
 enum class FindField : std::uint8_t { Name, Location, Directions, Note };
-inline constexpr std::size_t kFindFieldCount = 4;
+inline constexpr std::size_t kFindFieldCount = kStreetTextFields.size();
+constexpr StreetField streetFieldOf(FindField field) {
+  return kStreetTextFields[static_cast<std::size_t>(field)];
+}
+static_assert(kFindFieldCount == 4 && streetFieldOf(FindField::Name) == StreetField::Descript &&
+              streetFieldOf(FindField::Location) == StreetField::Geocont &&
+              streetFieldOf(FindField::Directions) == StreetField::Geoplace &&
+              streetFieldOf(FindField::Note) == StreetField::Namedesc);
 using FindFields = std::uint8_t;
 constexpr FindFields findFieldBit(FindField field) {
   return static_cast<FindFields>(1U << static_cast<unsigned>(field));
