@@ -53,10 +53,10 @@ void TFoundStreetDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
   painter->setClipRect(option.rect);
   const QRectF text = QRectF(option.rect).adjusted(kMargin, kMargin, -kMargin, -kMargin);
   const qreal lineHeight = option.fontMetrics.height();
-  drawLine(painter, index.data(TFoundStreetsModel::NameLineRole).value<TFoundLine>(), option.font,
-           text.topLeft(), text.width());
-  drawLine(painter, index.data(TFoundStreetsModel::ExcerptLineRole).value<TFoundLine>(),
-           option.font, text.topLeft() + QPointF(0, lineHeight), text.width());
+  const auto lines = index.data(TFoundStreetsModel::LinesRole).value<TFoundLines>();
+  drawLine(painter, lines.name, option.font, text.topLeft(), text.width());
+  drawLine(painter, lines.excerpt, option.font, text.topLeft() + QPointF(0, lineHeight),
+           text.width());
   painter->restore();
 }
 

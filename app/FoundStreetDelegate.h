@@ -3,8 +3,8 @@
 #include <QStyledItemDelegate>
 
 // Paints a found street in two lines: the name line, then the excerpt (the
-// model's NameLineRole and ExcerptLineRole), each with its bold runs, each
-// cut at the row's width. Every row is two lines of the view's font high.
+// model's LinesRole, asked once per row), each with its bold runs, each cut
+// at the row's width. Every row is two lines of the view's font high.
 class TFoundStreetDelegate final : public QStyledItemDelegate {
   Q_OBJECT
 

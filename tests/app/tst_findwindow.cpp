@@ -5,6 +5,7 @@
 
 #include "ShownForm.h"
 #include "app/FindWindow.h"
+#include "app/FoundStreetDelegate.h"
 #include "app/FoundStreetsModel.h"
 #include "controls/Accessible.h"
 #include "controls/RecordGrid.h"
@@ -15,6 +16,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QIdentityProxyModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,8 +30,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-const QString kDirections = u"авт. маршр. 7, 15 или трамв. маршр. 5 до ост. \"Станкозавод\""_s;
 
 // Types as the keyboard does: a key press with its text per character.
 void type(QWidget* target, const QString& text) {
@@ -92,10 +92,7 @@ class TestFindWindow : public QObject {
   void copyWantsAStreet();
   void tabOrderAndNames();
   void modelUnderTheTester();
-  void place_data();
-  void place();
-  void excerpt_data();
-  void excerpt();
+  void paintsEachRowFromOneAnswer();
 
  private:
   TFindWindow* openByShortcut();
@@ -230,9 +227,9 @@ void TestFindWindow::showsTheFindersAnswer() {
   QCOMPARE(QAccessible::queryAccessibleInterface(label)->text(QAccessible::Name), count());
   // Bold runs lie inside their lines.
   for (int row = 0; row < results()->model()->rowCount(); ++row) {
-    const QModelIndex index = results()->model()->index(row, 0);
-    for (const int role : {TFoundStreetsModel::NameLineRole, TFoundStreetsModel::ExcerptLineRole}) {
-      const auto line = index.data(role).value<TFoundLine>();
+    const auto lines =
+        results()->model()->index(row, 0).data(TFoundStreetsModel::LinesRole).value<TFoundLines>();
+    for (const TFoundLine& line : {lines.name, lines.excerpt}) {
       for (const TFoundLine::Run& run : line.bold)
         QVERIFY(run.at >= 0 && run.length > 0 && run.at + run.length <= line.text.size());
     }
@@ -453,58 +450,46 @@ void TestFindWindow::modelUnderTheTester() {
   }
   QVERIFY(model.rowCount() > 0);
   QVERIFY(!(model.flags(model.index(0)) & Qt::ItemIsEditable));
-  QVERIFY(model.index(0).data().toString().startsWith(
-      model.index(0).data(TFoundStreetsModel::NameLineRole).value<TFoundLine>().text));
+  const auto lines = model.index(0).data(TFoundStreetsModel::LinesRole).value<TFoundLines>();
+  QCOMPARE(model.index(0).data().toString(), lines.name.text + u". "_s + lines.excerpt.text);
 }
 
-void TestFindWindow::place_data() {
-  QTest::addColumn<QString>("location");
-  QTest::addColumn<QString>("place");
-  QTest::newRow("district, neighbourhood")
-      << u"Код 4-133. Заводской р-н, м/р Соцгород. Между ул. Фёдоровской и ул. Чугунной"_s
-      << u"Заводской р-н, м/р Соцгород"_s;
-  QTest::newRow("in parentheses") << u"Код 5-054. Заречный р-н (м/р Луговой). Идёт от р. Витинки"_s
-                                  << u"Заречный р-н, м/р Луговой"_s;
-  QTest::newRow("settlement first")
-      << u"Код 2-170. пос. Железнодорожный (Ленинский р-н). Между ул. Амбарной"_s
-      << u"пос. Железнодорожный, Ленинский р-н"_s;
-  QTest::newRow("district named after")
-      << u"Код 6-002. р-н Кировский, м/р Витинский."_s << u"р-н Кировский, м/р Витинский"_s;
-  QTest::newRow("none") << u"Между ул. Знаменской и пер. Конным"_s << QString();
-}
-
-void TestFindWindow::place() {
-  QFETCH(QString, location);
-  QFETCH(QString, place);
-  QCOMPARE(TFoundStreetsModel::placeOf(location), place);
-}
-
-void TestFindWindow::excerpt_data() {
-  QTest::addColumn<int>("at");
-  QTest::addColumn<int>("length");
-  QTest::addColumn<int>("width");
-  QTest::addColumn<QString>("excerpt");
-  QTest::addColumn<QString>("bold");
-  // "авт. маршр. 7, 15 или трамв. маршр. 5 до ост. "Станкозавод"", 59 characters.
-  QTest::newRow("fits whole") << 22 << 5 << 70 << kDirections << u"трамв"_s;
-  QTest::newRow("cut before, at a space")
-      << 47 << 11 << 30 << u"…ост. \"Станкозавод\""_s << u"Станкозавод"_s;
-  QTest::newRow("cut after, at a space") << 0 << 3 << 20 << u"авт. маршр. 7, 15 или…"_s << u"авт"_s;
-  QTest::newRow("cut at both ends") << 22 << 5 << 20 << u"…или трамв. маршр. 5 до…"_s << u"трамв"_s;
-}
-
-void TestFindWindow::excerpt() {
-  QFETCH(int, at);
-  QFETCH(int, length);
-  QFETCH(int, width);
-  QFETCH(QString, excerpt);
-  QFETCH(QString, bold);
-  const std::vector<FindSpan> spans = {
-      {static_cast<std::size_t>(at), static_cast<std::size_t>(length)}};
-  const TFoundLine line = TFoundStreetsModel::excerptOf(kDirections, spans, width);
-  QCOMPARE(line.text, excerpt);
-  QCOMPARE(line.bold.size(), 1);
-  QCOMPARE(line.text.mid(line.bold[0].at, line.bold[0].length), bold);
+void TestFindWindow::paintsEachRowFromOneAnswer() {
+  // What the model is asked for, row by row, as the list paints.
+  class AskedRoles final : public QIdentityProxyModel {
+   public:
+    QVariant data(const QModelIndex& index, int role) const override {
+      ++asked[{index.row(), role}];
+      return QIdentityProxyModel::data(index, role);
+    }
+    mutable QMap<std::pair<int, int>, int> asked;
+  };
+  const StreetFinder finder(form_->streets());
+  TFoundStreetsModel model(form_->streets(), finder);
+  model.find(u"трамвай 4"_s, kAllFindFields);
+  AskedRoles roles;
+  roles.setSourceModel(&model);
+  QListView view;
+  view.setModel(&roles);
+  view.setItemDelegate(new TFoundStreetDelegate(&view));
+  view.resize(400, 300);
+  view.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&view));
+  QTRY_VERIFY(view.visualRect(roles.index(0, 0)).isValid());  // the rows laid out
+  QCoreApplication::processEvents();                          // and any paint on the way done
+  roles.asked.clear();
+  view.viewport()->repaint();
+  int painted = 0;
+  for (int row = 0; row < model.rowCount(); ++row) {
+    if (!view.viewport()->rect().intersects(view.visualRect(roles.index(row, 0))))
+      continue;
+    ++painted;
+    // Each of these roles costs a match; the lines come from one.
+    QCOMPARE(roles.asked.value({row, TFoundStreetsModel::LinesRole}), 1);
+    QCOMPARE(roles.asked.value({row, Qt::DisplayRole}), 0);
+    QCOMPARE(roles.asked.value({row, Qt::AccessibleTextRole}), 0);
+  }
+  QVERIFY(painted >= 3);
 }
 
 QTEST_MAIN(TestFindWindow)
