@@ -1,112 +1,52 @@
 #include "app/FindWindow.h"
 
+#include "ui_FindWindow.h"
+
 #include "app/FoundStreetDelegate.h"
 #include "app/FoundStreetsModel.h"
 #include "app/RecordText.h"
 #include "controls/Accessible.h"
 
-#include <QAction>
-#include <QCheckBox>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLabel>
-#include <QLineEdit>
-#include <QListView>
 #include <QScreen>
-#include <QShortcut>
-#include <QVBoxLayout>
 
 namespace {
 
-// Where to look, in the order of the check boxes and of FindField.
-constexpr const char* kWhere[kFindFieldCount] = {"в названиях", "в местоположении", "в проезде",
-                                                 "в описаниях"};
 constexpr int kGap = 8;  // between the main window and this one
 constexpr int kMinimumWidth = 300;
 
 }  // namespace
 
 TFindWindow::TFindWindow(const StreetTable& table, QWidget* mainWindow)
-    : QWidget(mainWindow), table_(table), finder_(table) {
+    : QWidget(mainWindow), ui(std::make_unique<Ui::FindWindow>()), table_(table), finder_(table) {
+  ui->setupUi(this);
   // A window of its own that the window system keeps above its owner.
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowCloseButtonHint);
-  setWindowTitle(QStringLiteral("Поиск по справочнику"));
   setAttribute(Qt::WA_QuitOnClose, false);
-
-  auto* layout = new QVBoxLayout(this);
-  auto* queryLabel = new QLabel(QStringLiteral("&Найти:"), this);
-  query_ = new QLineEdit(this);
-  query_->setObjectName(QStringLiteral("query"));
-  query_->setAccessibleName(QStringLiteral("Запрос"));
-  query_->setClearButtonEnabled(true);
-  queryLabel->setBuddy(query_);
-  auto* queryRow = new QHBoxLayout;
-  queryRow->addWidget(queryLabel);
-  queryRow->addWidget(query_, 1);
-  layout->addLayout(queryRow);
-
-  // Two by two, so that the window can stand narrow beside the main window.
-  auto* whereGrid = new QGridLayout;
-  for (std::size_t f = 0; f < kFindFieldCount; ++f) {
-    where_[f] = new QCheckBox(QString::fromUtf8(kWhere[f]), this);
-    where_[f]->setChecked(true);
-    whereGrid->addWidget(where_[f], static_cast<int>(f / 2), static_cast<int>(f % 2));
-    connect(where_[f], &QCheckBox::toggled, this, &TFindWindow::findAnew);
-  }
-  whereGrid->setColumnStretch(2, 1);
-  layout->addLayout(whereGrid);
-
-  count_ = new QLabel(this);
-  count_->setObjectName(QStringLiteral("count"));
-  layout->addWidget(count_);
-
+  where_ = {ui->whereName, ui->whereLocation, ui->whereDirections, ui->whereNote};
   model_ = new TFoundStreetsModel(table_, finder_, this);
-  results_ = new QListView(this);
-  results_->setObjectName(QStringLiteral("results"));
-  results_->setAccessibleName(QStringLiteral("Найденные улицы"));
-  results_->setModel(model_);
-  results_->setItemDelegate(new TFoundStreetDelegate(results_));
-  results_->setUniformItemSizes(true);
-  results_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  results_->setSelectionMode(QAbstractItemView::SingleSelection);
-  results_->setContextMenuPolicy(Qt::ActionsContextMenu);
-  copy_ = new QAction(QStringLiteral("Копировать запись"), results_);
-  copy_->setObjectName(QStringLiteral("copyRecord"));
-  copy_->setEnabled(false);  // until a street found is current
-  connect(copy_, &QAction::triggered, this, &TFindWindow::copyCurrent);
-  results_->addAction(copy_);
-  layout->addWidget(results_, 1);
+  ui->results->setModel(model_);
+  ui->results->setItemDelegate(new TFoundStreetDelegate(ui->results));
+  connectControls();
+  showCount();
+}
 
-  setTabOrder(query_, where_[0]);
-  for (std::size_t f = 1; f < kFindFieldCount; ++f)
-    setTabOrder(where_[f - 1], where_[f]);
-  setTabOrder(where_[kFindFieldCount - 1], results_);
-
-  connect(query_, &QLineEdit::textChanged, this, &TFindWindow::findAnew);
-  query_->installEventFilter(this);
-  connect(results_->selectionModel(), &QItemSelectionModel::currentChanged, this,
-          [this](const QModelIndex& current) {
-            copy_->setEnabled(current.isValid());
-            if (!current.isValid())
-              return;
-            // The row chosen is the one marked, also when the focus coming
-            // in made the first row current without selecting it.
-            results_->selectionModel()->select(current, QItemSelectionModel::ClearAndSelect);
-            chooseRow(current.row());
-          });
+void TFindWindow::connectControls() {
+  connect(ui->query, &QLineEdit::textChanged, this, &TFindWindow::findAnew);
+  for (QCheckBox* box : where_)
+    connect(box, &QCheckBox::toggled, this, &TFindWindow::findAnew);
+  ui->query->installEventFilter(this);
+  connect(ui->results->selectionModel(), &QItemSelectionModel::currentChanged, this,
+          &TFindWindow::currentChanged);
   // A click or Enter on the current street chooses it again: the main
   // window's cursor may have moved since.
-  connect(results_, &QAbstractItemView::clicked, this,
+  connect(ui->results, &QAbstractItemView::clicked, this,
           [this](const QModelIndex& index) { chooseRow(index.row()); });
-  connect(results_, &QAbstractItemView::activated, this,
+  connect(ui->results, &QAbstractItemView::activated, this,
           [this](const QModelIndex& index) { chooseRow(index.row()); });
-  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-  connect(escape, &QShortcut::activated, this, &QWidget::close);
-
-  resize(560, 440);
-  showCount();
+  connect(ui->actCopyRecord, &QAction::triggered, this, &TFindWindow::copyCurrent);
+  connect(ui->actClose, &QAction::triggered, this, &QWidget::close);
 }
 
 TFindWindow::~TFindWindow() = default;
@@ -119,7 +59,7 @@ void TFindWindow::open() {
   show();
   raise();
   activateWindow();
-  query_->setFocus(Qt::ActiveWindowFocusReason);
+  ui->query->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void TFindWindow::placeBesideMainWindow() {
@@ -151,14 +91,14 @@ void TFindWindow::placeBesideMainWindow() {
 }
 
 bool TFindWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == query_ && event->type() == QEvent::KeyPress && model_->rowCount() > 0) {
+  if (watched == ui->query && event->type() == QEvent::KeyPress && model_->rowCount() > 0) {
     switch (static_cast<const QKeyEvent*>(event)->key()) {
       case Qt::Key_Down:
       case Qt::Key_Return:
       case Qt::Key_Enter:
         // The short way to the results, past the check boxes; coming in, the
         // focus makes the first street current when none is.
-        results_->setFocus(Qt::TabFocusReason);
+        ui->results->setFocus(Qt::TabFocusReason);
         return true;
       default:
         break;
@@ -177,8 +117,8 @@ FindFields TFindWindow::chosenFields() const {
 }
 
 void TFindWindow::findAnew() {
-  model_->find(query_->text(), chosenFields());
-  copy_->setEnabled(results_->currentIndex().isValid());
+  model_->find(ui->query->text(), chosenFields());
+  ui->actCopyRecord->setEnabled(ui->results->currentIndex().isValid());
   showCount();
 }
 
@@ -188,7 +128,17 @@ void TFindWindow::showCount() {
     text = QStringLiteral("Найдено: %1").arg(model_->found());
   else if (model_->asked())
     text = QStringLiteral("Ничего не найдено");
-  setLabelText(count_, text);
+  setLabelText(ui->count, text);
+}
+
+void TFindWindow::currentChanged(const QModelIndex& current) {
+  ui->actCopyRecord->setEnabled(current.isValid());
+  if (!current.isValid())
+    return;
+  // The row chosen is the one marked, also when the focus coming in made
+  // the first row current without selecting it.
+  ui->results->selectionModel()->select(current, QItemSelectionModel::ClearAndSelect);
+  chooseRow(current.row());
 }
 
 void TFindWindow::chooseRow(int row) {
@@ -196,7 +146,7 @@ void TFindWindow::chooseRow(int row) {
 }
 
 void TFindWindow::copyCurrent() {
-  const QModelIndex current = results_->currentIndex();
+  const QModelIndex current = ui->results->currentIndex();
   if (!current.isValid())
     return;
   const int street = current.data(TFoundStreetsModel::StreetRowRole).toInt();

@@ -6,13 +6,15 @@
 #include <QWidget>
 
 #include <array>
+#include <memory>
 
-class QAction;
 class QCheckBox;
-class QLabel;
-class QLineEdit;
-class QListView;
+class QModelIndex;
 class TFoundStreetsModel;
+
+namespace Ui {
+class FindWindow;  // the generated layout, known only to the window's own source
+}
 
 // The window "Поиск по справочнику": finds streets by any word of their
 // name, location, directions or note (see FindQuery), as the user types.
@@ -30,8 +32,9 @@ class TFoundStreetsModel;
 // Enter in the query field go to the results, as in the main window. Escape
 // closes it. The list's context menu copies the street ("Копировать запись").
 //
-// A window of its own, owned by the main window and kept above it; not
-// modal. The table must outlive it.
+// The layout (FindWindow.ui) holds the controls; this class holds only
+// behaviour. A window of its own, owned by the main window and kept above
+// it; not modal. The table must outlive it.
 class TFindWindow final : public QWidget {
   Q_OBJECT
   Q_DISABLE_COPY_MOVE(TFindWindow)
@@ -53,20 +56,19 @@ class TFindWindow final : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void connectControls();
   void findAnew();
   void showCount();
+  void currentChanged(const QModelIndex& current);
   void chooseRow(int row);
   void copyCurrent();
   void placeBesideMainWindow();
   FindFields chosenFields() const;
 
+  std::unique_ptr<Ui::FindWindow> ui;  // pointers to the layout's controls, which the window owns
   const StreetTable& table_;
   StreetFinder finder_;
-  QLineEdit* query_;
-  std::array<QCheckBox*, kFindFieldCount> where_{};
-  QLabel* count_;
-  QListView* results_;
-  QAction* copy_;  // "Копировать запись", enabled while a street found is current
-  TFoundStreetsModel* model_;
+  std::array<QCheckBox*, kFindFieldCount> where_{};  // the check boxes, in FindField order
+  TFoundStreetsModel* model_;                        // a child
   bool placed_ = false;
 };
