@@ -1,7 +1,8 @@
 // The find window over the real main window: opening and raising it, what it
-// shows for a query (the finder's answer, in the table's order), choosing a
-// street, Escape, copying a street, the Tab order and accessible names. The
-// window runs on a 1920 x 1080 desktop, with room beside the main window.
+// shows for a query (the names a reading of the source data gives, in the
+// table's order), choosing a street, Escape, copying a street, the Tab order
+// and accessible names. The window runs on a 1920 x 1080 desktop, with room
+// beside the main window.
 
 #include "ShownForm.h"
 #include "app/FindWindow.h"
@@ -100,8 +101,6 @@ class TestFindWindow : public QObject {
   QListView* results() const { return window()->findChild<QListView*>(u"results"_s); }
   QString count() const { return window()->findChild<QLabel*>(u"count"_s)->text(); }
   TFindWindow* window() const { return form_->findChild<TFindWindow*>(); }
-  // The names the finder gives for `text` over `fields`, in its order.
-  QStringList finderNames(const QString& text, FindFields fields = kAllFindFields) const;
   QStringList shownNames() const;
 
   ShownForm form_;
@@ -121,16 +120,6 @@ TFindWindow* TestFindWindow::openByShortcut() {
   if (opened && !becomesActive(opened))
     return nullptr;
   return opened;
-}
-
-QStringList TestFindWindow::finderNames(const QString& text, FindFields fields) const {
-  const StreetFinder finder(form_->streets());
-  QStringList names;
-  for (const int row : finder.find(FindQuery::parse(text.toStdString()), fields)) {
-    names.append(QString::fromStdString(
-        StreetTable::fieldText(form_->streets().recordInNameOrder(row), StreetField::Descript)));
-  }
-  return names;
 }
 
 QStringList TestFindWindow::shownNames() const {
@@ -205,23 +194,51 @@ void TestFindWindow::menuEntryRaisesTheOpenWindow() {
 }
 
 void TestFindWindow::showsTheFindersAnswer_data() {
+  // The names each query must show, in the table's order, as a reading of
+  // the source data gives them.
   QTest::addColumn<QString>("text");
-  QTest::newRow("half-remembered name") << u"…Победы"_s;
-  QTest::newRow("е for ё") << u"Молодежная"_s;
-  QTest::newRow("district") << u"Заречный р-н"_s;
-  QTest::newRow("tram 4") << u"трамвай 4"_s;
-  QTest::newRow("stop") << u"\"Гостиный двор\""_s;
-  QTest::newRow("nothing there") << u"щщщ"_s;
+  QTest::addColumn<QStringList>("names");
+  QTest::newRow("half-remembered name")
+      << u"…Победы"_s
+      << QStringList{u"30-летия Победы"_s, u"40-летия Победы"_s, u"9 Мая"_s,
+                     u"Комсомольцев"_s,    u"Лесной тупик"_s,    u"Маршала Рокоссовского"_s,
+                     u"Мезенская"_s,       u"Моряков"_s,         u"Муромская"_s,
+                     u"Октября"_s,         u"Охотников"_s,       u"Победы, площадь"_s,
+                     u"Усадебная"_s,       u"Чувашская"_s};
+  QTest::newRow("е for ё") << u"Молодежная"_s
+                           << QStringList{u"Молодёжная"_s, u"Молодёжная"_s, u"Молодёжная"_s};
+  QTest::newRow("settlement") << u"пос. Ягодный"_s
+                              << QStringList{u"Лесхозная"_s, u"Станционная"_s, u"Ягодная"_s};
+  QTest::newRow("bus 116, also in rush hours")
+      << u"автобус 116"_s
+      << QStringList{u"Дачная"_s,       u"Путейская"_s,  u"Светлая"_s,
+                     u"Смородиновая"_s, u"Соловьиная"_s, u"Стрелочный переулок"_s};
+  QTest::newRow("tram 4 and a word")
+      << u"трамвай 4 юбилейн"_s << QStringList{u"Мира, проспект"_s, u"Октябрьский проспект"_s};
+  QTest::newRow("stop") << u"\"Гостиный двор\""_s
+                        << QStringList{u"Аптекарский переулок"_s,
+                                       u"Архивная"_s,
+                                       u"Базарная"_s,
+                                       u"Крузенштерна"_s,
+                                       u"Купеческий переулок"_s,
+                                       u"Московский проспект"_s,
+                                       u"Музейный переулок"_s,
+                                       u"Рыбный переулок"_s,
+                                       u"Сенной переулок"_s,
+                                       u"Советов, площадь"_s,
+                                       u"Сольвенская"_s,
+                                       u"Сольвенская набережная"_s,
+                                       u"Спасская"_s};
+  QTest::newRow("nothing there") << u"щщщ"_s << QStringList();
 }
 
 void TestFindWindow::showsTheFindersAnswer() {
   QFETCH(QString, text);
+  QFETCH(QStringList, names);
   QVERIFY(openByShortcut());
   type(query(), text);
-  const QStringList expected = finderNames(text);
-  QCOMPARE(shownNames(), expected);
-  QCOMPARE(count(),
-           expected.isEmpty() ? u"Ничего не найдено"_s : u"Найдено: %1"_s.arg(expected.size()));
+  QCOMPARE(shownNames(), names);
+  QCOMPARE(count(), names.isEmpty() ? u"Ничего не найдено"_s : u"Найдено: %1"_s.arg(names.size()));
   // Screen readers read the count as the label's name.
   QLabel* label = window()->findChild<QLabel*>(u"count"_s);
   QCOMPARE(QAccessible::queryAccessibleInterface(label)->text(QAccessible::Name), count());
@@ -248,13 +265,18 @@ void TestFindWindow::checkBoxesChooseWhereToLook() {
   for (QCheckBox* box : boxes)
     QVERIFY(box->isChecked());
   boxes[0]->setChecked(false);  // "в названиях"
-  QCOMPARE(shownNames(), finderNames(u"побед"_s, kAllFindFields & ~findFieldBit(FindField::Name)));
+  const QStringList inOtherTexts = {
+      u"9 Мая"_s,     u"Комсомольцев"_s, u"Лесной тупик"_s, u"Маршала Рокоссовского"_s,
+      u"Мезенская"_s, u"Моряков"_s,      u"Муромская"_s,    u"Нахимова"_s,
+      u"Октября"_s,   u"Охотников"_s,    u"Усадебная"_s,    u"Чувашская"_s,
+      u"Щепкина"_s};
+  QCOMPARE(shownNames(), inOtherTexts);
   for (QCheckBox* box : boxes)
     box->setChecked(false);
   QCOMPARE(shownNames(), QStringList());
   QCOMPARE(count(), u"Ничего не найдено"_s);
   boxes[2]->setChecked(true);  // "в проезде"
-  QCOMPARE(shownNames(), finderNames(u"побед"_s, findFieldBit(FindField::Directions)));
+  QCOMPARE(shownNames(), QStringList{u"Комсомольцев"_s});
 }
 
 void TestFindWindow::choosingMakesTheStreetCurrent() {
