@@ -1,6 +1,7 @@
 """The window through AT-SPI, as a screen reader reads it: every control's
 Russian name and label, the header's texts through the text interface, the
-events that report the current street, and the result of a search.
+events that report the current street, and the result of a search. Each
+test starts from the window as it opens (setUp), whatever the one before did.
 
     with-desktop.sh python3 atspi_window.py PROGRAM
 """
@@ -80,6 +81,19 @@ class AtspiWindow(unittest.TestCase):
         cls.events.close()
         cls.program.stop()
 
+    def setUp(self):
+        """Every test starts as the program opens: the main window active,
+        the search box empty, the whole list with its first street current,
+        the focus in the list."""
+        self.program.focus_main_window()
+        counter = self.program.header()[1]
+        table = self.find(pyatspi.ROLE_TABLE, "Название улицы")
+        edit = self.find(pyatspi.ROLE_TEXT, "Название улицы")
+        # The box's text selected and removed, then into the list, to its top.
+        self.program.key("ctrl+f", "BackSpace", "Down", "Home")
+        wait_for(lambda: text_of(edit) == "" and text_of(counter) == self.whole_list
+                 and table.getState().contains(pyatspi.STATE_FOCUSED), "the opening state")
+
     def find(self, role, name=None):
         found = self.program.find(role, name)
         self.assertIsNotNone(found, "no %s named %r" % (pyatspi.Role(role), name))
@@ -127,8 +141,6 @@ class AtspiWindow(unittest.TestCase):
         """With the list focused, "next" moves the street: the cell gets the
         focus, the name and the counter report new texts and names."""
         name, counter = self.program.header()
-        table = self.find(pyatspi.ROLE_TABLE, "Название улицы")
-        wait_for(lambda: table.getState().contains(pyatspi.STATE_FOCUSED), "the list's focus")
         before = (text_of(name), text_of(counter))
         mark = self.events.mark()
         self.program.click(self.find(pyatspi.ROLE_PUSH_BUTTON, "Следующая запись"))
@@ -152,8 +164,8 @@ class AtspiWindow(unittest.TestCase):
     def test_5_keys_in_the_list_focus_the_street(self):
         """Each way through the list gives the new current street's cell the focus."""
         name, counter = self.program.header()
-        for key, record in [("Down", "3"), ("Tab", "4"), ("shift+Tab", "3"), ("Next", None),
-                            ("Prior", "3"), ("End", None), ("Up", None), ("Home", "1")]:
+        for key, record in [("Down", "2"), ("Tab", "3"), ("shift+Tab", "2"), ("Next", None),
+                            ("Prior", "2"), ("End", None), ("Up", None), ("Home", "1")]:
             with self.subTest(key=key):
                 before = text_of(counter)
                 mark = self.events.mark()
@@ -194,6 +206,12 @@ class AtspiWindow(unittest.TestCase):
         event refers to a cell of the list as it was."""
         name, counter = self.program.header()
         table = self.find(pyatspi.ROLE_TABLE, "Название улицы")
+        edit = self.find(pyatspi.ROLE_TEXT, "Название улицы")
+        self.program.key("ctrl+f")
+        wait_for(lambda: edit.getState().contains(pyatspi.STATE_FOCUSED), "the search box's focus")
+        self.program.type("Ле")
+        wait_for(lambda: text_of(edit) == "Ле" and text_of(counter) != self.whole_list,
+                 "the narrowed list")
         self.program.key("Down")  # from the search box into the list
         wait_for(lambda: table.getState().contains(pyatspi.STATE_FOCUSED), "the list's focus")
         mark = self.events.mark()

@@ -48,9 +48,13 @@ class Program:
         self.window_id = subprocess.check_output(
             ["xdotool", "search", "--sync", "--onlyvisible", "--name", TITLE],
             text=True, timeout=TIMEOUT).split()[0]
+        self.focus_main_window()
+        self.window = wait_for(lambda: self.find(pyatspi.ROLE_FRAME, TITLE), "the window")
+
+    def focus_main_window(self):
+        """Gives the main window the keyboard (there is no window manager)."""
         subprocess.check_call(["xdotool", "windowfocus", "--sync", self.window_id],
                               timeout=TIMEOUT)
-        self.window = wait_for(lambda: self.find(pyatspi.ROLE_FRAME, TITLE), "the window")
 
     def find(self, role, name=None, within=None):
         """The first object below `within` (the program) with this role and
