@@ -6,14 +6,13 @@
 #include "app/FoundStreetsModel.h"
 #include "app/RecordText.h"
 #include "controls/Accessible.h"
+#include "controls/PlaceBeside.h"
 
 #include <QKeyEvent>
-#include <QScreen>
 
 namespace {
 
 constexpr int kGap = 8;  // between the main window and this one
-constexpr int kMinimumWidth = 300;
 
 }  // namespace
 
@@ -28,6 +27,10 @@ TFindWindow::TFindWindow(const StreetTable& table, QWidget* mainWindow)
   model_ = new TFoundStreetsModel(table_, finder_, this);
   ui->results->setModel(model_);
   ui->results->setItemDelegate(new TFoundStreetDelegate(ui->results));
+  // On a crowded screen the window may be as short as one row of results.
+  ui->results->setMinimumHeight(TFoundStreetDelegate::rowHeight(ui->results->fontMetrics()) +
+                                2 * ui->results->frameWidth());
+  preferred_ = size();
   connectControls();
   showCount();
 }
@@ -52,9 +55,9 @@ void TFindWindow::connectControls() {
 TFindWindow::~TFindWindow() = default;
 
 void TFindWindow::open() {
-  if (!placed_) {
-    placeBesideMainWindow();
-    placed_ = true;
+  if (!isVisible()) {
+    placeWindowBeside(this, preferred_, kGap);
+    placed_ = size();
   }
   show();
   raise();
@@ -62,32 +65,11 @@ void TFindWindow::open() {
   ui->query->setFocus(Qt::ActiveWindowFocusReason);
 }
 
-void TFindWindow::placeBesideMainWindow() {
-  const QWidget* owner = parentWidget();
-  const QRect main = owner->frameGeometry();
-  const QRect screen = owner->screen()->availableGeometry();
-  // This window's frame is not known before its first show: the owner's
-  // frame round its client area stands in for it.
-  const QSize frame = main.size() - owner->size();
-  // Never narrower than its controls need (more with a larger font): the
-  // layout would widen it again when it shows, past the room it was given.
-  ensurePolished();
-  const int leastWidth = std::max(kMinimumWidth, minimumSizeHint().width());
-  const int fullWidth = std::max(width(), leastWidth);
-  // The side with room for the whole window, else the roomier side with the
-  // window narrowed to fit, down to its least width; else over the owner at
-  // the screen's edge on that side.
-  const int roomRight = screen.right() - main.right() - kGap - frame.width();
-  const int roomLeft = main.left() - screen.left() - kGap - frame.width();
-  const bool right = roomRight >= fullWidth || roomRight >= roomLeft;
-  const int room = right ? roomRight : roomLeft;
-  resize(std::clamp(room, leastWidth, fullWidth), height());
-  const int outerWidth = width() + frame.width();
-  int x = right ? main.right() + 1 + kGap : main.left() - kGap - outerWidth;
-  x = std::clamp(x, screen.left(), std::max(screen.left(), screen.right() + 1 - outerWidth));
-  const int y = std::clamp(main.top(), screen.top(),
-                           std::max(screen.top(), screen.bottom() + 1 - height() - frame.height()));
-  move(x, y);
+void TFindWindow::hideEvent(QHideEvent* event) {
+  // A size the user gave it is the one it opens at next time.
+  if (!event->spontaneous() && size() != placed_)
+    preferred_ = size();
+  QWidget::hideEvent(event);
 }
 
 bool TFindWindow::eventFilter(QObject* watched, QEvent* event) {

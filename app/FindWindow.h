@@ -44,9 +44,10 @@ class TFindWindow final : public QWidget {
   TFindWindow(const StreetTable& table, QWidget* mainWindow);
   ~TFindWindow() override;
 
-  // Shows the window; the first time beside the main window on its screen
-  // (to its right, else to its left, else where it fits). Raises and
-  // activates it when it is open already.
+  // Shows the window in free room beside the main window (placeWindowBeside:
+  // to its right or left, narrowed down to its least width rather than over
+  // the main window, else below or above it), wherever the main window now
+  // stands. Raises and activates it when it is open already.
   void open();
 
  signals:
@@ -54,6 +55,7 @@ class TFindWindow final : public QWidget {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
 
  private:
   void connectControls();
@@ -62,7 +64,6 @@ class TFindWindow final : public QWidget {
   void currentChanged(const QModelIndex& current);
   void chooseRow(int row);
   void copyCurrent();
-  void placeBesideMainWindow();
   FindFields chosenFields() const;
 
   std::unique_ptr<Ui::FindWindow> ui;  // pointers to the layout's controls, which the window owns
@@ -70,5 +71,6 @@ class TFindWindow final : public QWidget {
   StreetFinder finder_;
   std::array<QCheckBox*, kFindFieldCount> where_{};  // the check boxes, in FindField order
   TFoundStreetsModel* model_;                        // a child
-  bool placed_ = false;
+  QSize preferred_;  // the size it opens at where there is room: the layout's, or the user's
+  QSize placed_;     // the size it opened at, to tell whether the user resized it
 };

@@ -64,5 +64,9 @@ QSize TFoundStreetDelegate::sizeHint(const QStyleOptionViewItem& option, const Q
   // No width of its own: a list view stretches its rows to the viewport, and
   // the view's whole width (which the option carries) would let them scroll
   // sideways by the frame and the scroll bar.
-  return {0, 2 * option.fontMetrics.height() + 2 * kMargin};
+  return {0, rowHeight(option.fontMetrics)};
+}
+
+int TFoundStreetDelegate::rowHeight(const QFontMetrics& metrics) {
+  return 2 * metrics.height() + 2 * kMargin;
 }

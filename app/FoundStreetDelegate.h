@@ -14,4 +14,7 @@ class TFoundStreetDelegate final : public QStyledItemDelegate {
   void paint(QPainter* painter, const QStyleOptionViewItem& option,
              const QModelIndex& index) const override;
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+  // The height of every row in a view whose font has these metrics.
+  static int rowHeight(const QFontMetrics& metrics);
 };
