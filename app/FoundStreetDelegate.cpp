@@ -9,11 +9,12 @@
 namespace {
 
 constexpr int kMargin = 3;
+const QChar kEllipsis = u'\u2026';
 
-// Draws one line of `line` at `origin`, no wider than `width`, its runs in bold.
-void drawLine(QPainter* painter, const TFoundLine& line, const QFont& font, QPointF origin,
-              qreal width) {
-  QTextLayout layout(line.text, font, painter->device());
+// Lays `line` out in `layout` (made over its text) as one line at most
+// `width` wide, broken after a word where it can be, its runs in bold.
+// Returns how many characters of the text the line holds.
+int layOutLine(QTextLayout& layout, const TFoundLine& line, qreal width) {
   QList<QTextLayout::FormatRange> formats;
   for (const TFoundLine::Run& run : line.bold) {
     QTextCharFormat bold;
@@ -29,10 +30,43 @@ void drawLine(QPainter* painter, const TFoundLine& line, const QFont& font, QPoi
   if (first.isValid())
     first.setLineWidth(width);
   layout.endLayout();
+  return first.isValid() ? first.textLength() : 0;
+}
+
+// Returns true iff `c` may not end a line cut short: a space, or a sign that
+// joins to what follows.
+bool joinsOn(QChar c) {
+  return c.isSpace() || c == u',' || c == u';' || c == u':' || c == u'\u2014' || c == u'\u2013';
+}
+
+// Draws `line` at `origin` in one line no wider than `width` (fitted()).
+void drawLine(QPainter* painter, const TFoundLine& line, const QFont& font, QPointF origin,
+              qreal width) {
+  const TFoundLine fit = TFoundStreetDelegate::fitted(line, font, width, painter->device());
+  QTextLayout layout(fit.text, font, painter->device());
+  layOutLine(layout, fit, width);
   layout.draw(painter, origin);
 }
 
 }  // namespace
+
+TFoundLine TFoundStreetDelegate::fitted(const TFoundLine& line, const QFont& font, qreal width,
+                                        QPaintDevice* device) {
+  QTextLayout whole(line.text, font, device);
+  if (layOutLine(whole, line, width) >= line.text.size())
+    return line;
+  QTextLayout shortened(line.text, font, device);
+  int cut =
+      layOutLine(shortened, line, width - QFontMetricsF(font, device).horizontalAdvance(kEllipsis));
+  while (cut > 0 && joinsOn(line.text[cut - 1]))
+    --cut;
+  TFoundLine fit{line.text.left(cut) + kEllipsis, {}};
+  for (const TFoundLine::Run& run : line.bold) {
+    if (run.at < cut)
+      fit.bold.append({run.at, std::min(run.length, cut - run.at)});
+  }
+  return fit;
+}
 
 void TFoundStreetDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                                  const QModelIndex& index) const {

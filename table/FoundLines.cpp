@@ -47,7 +47,7 @@ FoundLine excerptLine(const StreetRecord& record, const FindHighlights& highligh
       return excerptOf(textOf(record, field), spansOf(highlights, field), kExcerptWidth);
   }
   // Only the name matched: the location's beginning tells more of the street.
-  return {std::string(textOf(record, FindField::Location).substr(0, kExcerptWidth)), {}};
+  return excerptOf(textOf(record, FindField::Location), {}, kExcerptWidth);
 }
 
 }  // namespace
@@ -57,9 +57,9 @@ FoundLines foundLines(const StreetRecord& record, const FindHighlights& highligh
 }
 
 FoundLine excerptOf(std::string_view text, const std::vector<FindSpan>& spans, std::size_t width) {
-  assert(!spans.empty());
+  assert(spans.empty() || spans.back().at + spans.back().length <= text.size());
   const std::size_t size = text.size();
-  const std::size_t first = spans.front().at;
+  const std::size_t first = spans.empty() ? 0 : spans.front().at;
   // A text that fits is shown whole. Otherwise the excerpt begins a tenth
   // of the width before the first match, and both ends move out to the
   // nearest spaces, so that no word is cut.

@@ -29,7 +29,7 @@ struct FoundLines {
   FoundLine name;
   // A piece of the first of location, directions and note that holds a
   // match, matched words in bold (excerptOf); when only the name holds one,
-  // the beginning of the location.
+  // the beginning of the location (excerptOf with no spans).
   FoundLine excerpt;
 
   friend bool operator==(const FoundLines&, const FoundLines&) = default;
@@ -43,7 +43,8 @@ FoundLines foundLines(const StreetRecord& record, const FindHighlights& highligh
 
 // A piece of `text` around its first span, the spans moved to match: the
 // whole text when it has at most `width` characters; else whole words, about
-// `width` characters, beginning a tenth of the width before the first span,
-// with "…" where it is cut. A line break becomes a space.
-// REQUIRES: `spans` are in text order, inside `text`, and there is one at least.
+// `width` characters, beginning a tenth of the width before the first span
+// (at the beginning when there is none), with "…" where it is cut. A line
+// break becomes a space.
+// REQUIRES: `spans` are in text order and inside `text`.
 FoundLine excerptOf(std::string_view text, const std::vector<FindSpan>& spans, std::size_t width);

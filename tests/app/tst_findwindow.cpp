@@ -94,6 +94,8 @@ class TestFindWindow : public QObject {
   void tabOrderAndNames();
   void modelUnderTheTester();
   void paintsEachRowFromOneAnswer();
+  void cutsLinesAtAWord_data();
+  void cutsLinesAtAWord();
 
  private:
   TFindWindow* openByShortcut();
@@ -512,6 +514,47 @@ void TestFindWindow::paintsEachRowFromOneAnswer() {
     QCOMPARE(roles.asked.value({row, Qt::AccessibleTextRole}), 0);
   }
   QVERIFY(painted >= 3);
+}
+
+void TestFindWindow::cutsLinesAtAWord_data() {
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<int>("boldLength");  // the first characters in bold
+  QTest::addColumn<QString>("room");    // as wide as the room, with "…" after it
+  QTest::addColumn<QString>("shown");
+  QTest::addColumn<int>("boldShown");
+  const QString districts = u"30-летия Победы — Кировский р-н, м/р Витинский"_s;
+  QTest::newRow("fits") << districts << 0 << districts << districts << 0;
+  QTest::newRow("after a word, not after its comma")
+      << districts << 0 << u"30-летия Победы — Кировский р-н, м/"_s
+      << u"30-летия Победы — Кировский р-н…"_s << 0;
+  QTest::newRow("not after a dash")
+      << districts << 0 << u"30-летия Победы — Киров"_s << u"30-летия Победы…"_s << 0;
+  QTest::newRow("a bold run cut") << u"Победоносцева проспект"_s << 13 << u"Победоносцева про"_s
+                                  << u"Победоносцева…"_s << 13;
+  QTest::newRow("a word wider than the room")
+      << u"Пятьшестьсемьвосемь девять"_s << 0 << u"Пятьшесть"_s << u"Пятьшесть…"_s << 0;
+}
+
+void TestFindWindow::cutsLinesAtAWord() {
+  QFETCH(QString, text);
+  QFETCH(int, boldLength);
+  QFETCH(QString, room);
+  QFETCH(QString, shown);
+  QFETCH(int, boldShown);
+  const QFont font = QApplication::font();
+  QFont bold = font;
+  bold.setBold(true);
+  // The room: `room` as the line shows it (its bold part in bold) and "…",
+  // with half a pixel to spare, less than any letter.
+  const QString boldPart = room.left(boldLength);
+  const qreal width = QFontMetricsF(bold).horizontalAdvance(boldPart) +
+                      QFontMetricsF(font).horizontalAdvance(room.mid(boldLength) + u'…') + 0.5;
+  TFoundLine line{text, {}};
+  if (boldLength > 0)
+    line.bold.append({0, boldLength});
+  const TFoundLine fit = TFoundStreetDelegate::fitted(line, font, width);
+  QCOMPARE(fit.text, shown);
+  QCOMPARE(fit.bold.isEmpty() ? 0 : fit.bold[0].length, boldShown);
 }
 
 QTEST_MAIN(TestFindWindow)

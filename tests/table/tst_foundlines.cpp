@@ -61,7 +61,7 @@ void TestFoundLines::lines_data() {
   const QString place = u"Молодёжная — Октябрьский р-н, м/р Молодёжный "_s;
   QTest::newRow("the name: the location's beginning")
       << kLocation << int(FindField::Name) << u"Молод"_s << place + u"[Молод]"_s
-      << u"Код 3-101. Октябрьский р-н, м/р Молодёжный. Переименована (бывш. Казар "_s;
+      << u"Код 3-101. Октябрьский р-н, м/р Молодёжный. Переименована (бывш. Казарменная… "_s;
   QTest::newRow("the location")
       << kLocation << int(FindField::Location) << u"Казарменная"_s << place
       << u"…(бывш. Казарменная ул.). Между ул. Садовой и пер. Конным, вдоль оврага… "
@@ -111,6 +111,10 @@ void TestFoundLines::excerpt_data() {
   QTest::newRow("a line break becomes a space")
       << u"авт. маршр. 105;\nдалее пешком"_s << u"пешком"_s << 70
       << u"авт. маршр. 105; далее пешком [пешком]"_s;
+  QTest::newRow("no match: the beginning")
+      << kDirections << QString() << 20 << u"авт. маршр. 7, 15 или… "_s;
+  QTest::newRow("no match, short")
+      << u"до ост. \"Цирк\""_s << QString() << 20 << u"до ост. \"Цирк\" "_s;
   QTest::newRow("a long word kept whole")
       << u"один два три четыре пятьшестьсемьвосемь"_s << u"пятьшестьсемь"_s << 12
       << u"…пятьшестьсемьвосемь [пятьшестьсемь]"_s;
@@ -124,8 +128,10 @@ void TestFoundLines::excerpt() {
   QFETCH(int, width);
   QFETCH(QString, excerpt);
   const std::string bytes = cp1251Of(text);
-  QCOMPARE(shown(excerptOf(bytes, {spanOf(text, match)}, static_cast<std::size_t>(width))),
-           excerpt);
+  std::vector<FindSpan> spans;
+  if (!match.isEmpty())
+    spans.push_back(spanOf(text, match));
+  QCOMPARE(shown(excerptOf(bytes, spans, static_cast<std::size_t>(width))), excerpt);
 }
 
 QTEST_APPLESS_MAIN(TestFoundLines)
