@@ -6,6 +6,7 @@
 #include "app/FoundStreetsModel.h"
 #include "app/RecordText.h"
 #include "controls/Accessible.h"
+#include "controls/LineEdit.h"
 #include "controls/PlaceBeside.h"
 
 #include <QKeyEvent>
@@ -24,6 +25,7 @@ TFindWindow::TFindWindow(const StreetTable& table, QWidget* mainWindow)
                  Qt::WindowCloseButtonHint);
   setAttribute(Qt::WA_QuitOnClose, false);
   where_ = {ui->whereName, ui->whereLocation, ui->whereDirections, ui->whereNote};
+  setUpLineEdit(ui->query);
   model_ = new TFoundStreetsModel(table_, finder_, this);
   ui->results->setModel(model_);
   ui->results->setItemDelegate(new TFoundStreetDelegate(ui->results));
@@ -31,6 +33,7 @@ TFindWindow::TFindWindow(const StreetTable& table, QWidget* mainWindow)
   ui->results->setMinimumHeight(TFoundStreetDelegate::rowHeight(ui->results->fontMetrics()) +
                                 2 * ui->results->frameWidth());
   preferred_ = size();
+  announceCurrentItemOnFocus(ui->results);
   connectControls();
   showCount();
 }
@@ -110,6 +113,10 @@ void TFindWindow::showCount() {
     text = QStringLiteral("Найдено: %1").arg(model_->found());
   else if (model_->asked())
     text = QStringLiteral("Ничего не найдено");
+  // Read out each new count, as the main window's search is (a label's
+  // change is not); the same count again is not.
+  if (!text.isEmpty() && text != ui->count->text())
+    found_.announce(text);
   setLabelText(ui->count, text);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controls/Accessible.h"
 #include "table/StreetFinder.h"
 #include "table/StreetTable.h"
 
@@ -23,8 +24,9 @@ class FindWindow;  // the generated layout, known only to the window's own sourc
 // look ("в названиях", "в местоположении", "в проезде", "в описаниях"; all
 // on at first), the list of streets found (TFoundStreetsModel, painted by
 // TFoundStreetDelegate). Between them the count: "Найдено: N", "Ничего не
-// найдено", or nothing while the query asks for nothing; every change of it
-// is announced to screen readers.
+// найдено", or nothing while the query asks for nothing; screen readers hear
+// each count, and the street current in the list when the list takes the
+// focus.
 //
 // Every change of the query or of a check box finds anew. Choosing a street
 // (a click, Enter, or moving with Up and Down) raises streetChosen() with its
@@ -71,6 +73,7 @@ class TFindWindow final : public QWidget {
   StreetFinder finder_;
   std::array<QCheckBox*, kFindFieldCount> where_{};  // the check boxes, in FindField order
   TFoundStreetsModel* model_;                        // a child
+  TAnnouncer found_{this};                           // says each count to screen readers
   QSize preferred_;  // the size it opens at where there is room: the layout's, or the user's
   QSize placed_;     // the size it opened at, to tell whether the user resized it
 };

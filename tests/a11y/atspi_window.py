@@ -84,7 +84,8 @@ class AtspiWindow(unittest.TestCase):
     def setUp(self):
         """Every test starts as the program opens: the main window active,
         the search box empty, the whole list with its first street current,
-        the focus in the list."""
+        the focus in the list, the find window closed."""
+        self.program.close_find_window()
         self.program.focus_main_window()
         counter = self.program.header()[1]
         table = self.find(pyatspi.ROLE_TABLE, "Название улицы")
@@ -221,6 +222,77 @@ class AtspiWindow(unittest.TestCase):
         wait_for(lambda: any(e[0] == "object:state-changed:focused" and e[2] == street and e[3] == 1
                              for e in self.events.since(mark)), "the focus on " + street)
         self.assertEqual(gone(self.events.since(mark)), [])
+
+    def test_8_selected_text_reads_whole(self):
+        """Ctrl+F selects the box's whole text, and its one attribute run
+        spans all of it: a screen reader that joins the runs reads "Ленина",
+        not "Ленин"."""
+        edit = self.find(pyatspi.ROLE_TEXT, "Название улицы")
+        self.program.key("ctrl+f")
+        self.program.type("Ленина")
+        wait_for(lambda: text_of(edit) == "Ленина", "the typed text")
+        self.program.key("Down", "ctrl+f")
+        text = edit.queryText()
+        wait_for(lambda: edit.getState().contains(pyatspi.STATE_FOCUSED)
+                 and text.getNSelections() == 1, "the text selected")
+        self.assertEqual(text.getSelection(0), (0, 6))
+        for offset in range(6):
+            with self.subTest(offset=offset):
+                self.assertEqual(tuple(text.getAttributeRun(offset, False)[1:]), (0, 6))
+
+    def open_find_window(self):
+        """Opens the find window with Ctrl+Shift+F, its query emptied; returns the query."""
+        self.program.key("ctrl+shift+f")
+        query = wait_for(lambda: self.program.find(pyatspi.ROLE_TEXT, "Запрос"), "the query")
+        wait_for(lambda: query.getState().contains(pyatspi.STATE_FOCUSED), "the query's focus")
+        self.program.key("ctrl+a", "BackSpace")
+        wait_for(lambda: text_of(query) == "", "an empty query")
+        return query
+
+    def test_9_find_window_names(self):
+        """The find window's controls: the query labelled "Найти:" (no "&"),
+        its clear button named, the check boxes, the list."""
+        query = self.open_find_window()
+        window = self.find(pyatspi.ROLE_FRAME, "Поиск по справочнику")
+        label = self.program.find(pyatspi.ROLE_LABEL, "Найти:", within=window)
+        self.assertIsNotNone(label)
+        self.assertEqual(text_of(label), "Найти:")
+        self.assertIn(query, [r.getTarget(i) for r in label.getRelationSet()
+                              if r.getRelationType() == pyatspi.RELATION_LABEL_FOR
+                              for i in range(r.getNTargets())])
+        self.assertIsNotNone(self.program.find(pyatspi.ROLE_PUSH_BUTTON, "Очистить", within=query))
+        for name in ["в названиях", "в местоположении", "в проезде", "в описаниях"]:
+            with self.subTest(name=name):
+                self.assertIsNotNone(self.program.find(pyatspi.ROLE_CHECK_BOX, name, within=window))
+        self.assertIsNotNone(self.program.find(pyatspi.ROLE_LIST, "Найденные улицы", within=window))
+
+    def test_10_find_window_says_the_count(self):
+        """Each new count of the streets found is a notification; the count
+        label shows it too."""
+        self.open_find_window()
+        mark = self.events.mark()
+        self.program.type("побед")
+        wait_for(lambda: any(e[0] == "object:state-changed:showing" and e[1] == pyatspi.ROLE_NOTIFICATION
+                             and e[2] == "Найдено: 17" for e in self.events.since(mark)),
+                 "the notification Найдено: 17")
+        self.assertIsNotNone(self.find(pyatspi.ROLE_LABEL, "Найдено: 17"))
+
+    def test_11_entering_the_results_reads_the_first(self):
+        """Down from the query into the list: after the list's own focus, the
+        first street found has the focus."""
+        self.open_find_window()
+        self.program.type("побед")
+        wait_for(lambda: self.program.find(pyatspi.ROLE_LABEL, "Найдено: 17"), "the count")
+        mark = self.events.mark()
+        self.program.key("Down")
+
+        def focused(role, name_start):
+            return [i for i, e in enumerate(self.events.since(mark))
+                    if e[0] == "object:state-changed:focused" and e[3] == 1 and e[1] == role
+                    and e[2] and e[2].startswith(name_start)]
+        wait_for(lambda: focused(pyatspi.ROLE_LIST_ITEM, "30-летия Победы — "), "the first result's focus")
+        self.assertLess(focused(pyatspi.ROLE_LIST, "Найденные улицы")[0],
+                        focused(pyatspi.ROLE_LIST_ITEM, "30-летия Победы — ")[-1])
 
 
 if __name__ == "__main__":
