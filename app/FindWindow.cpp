@@ -4,7 +4,6 @@
 
 #include "app/FoundStreetDelegate.h"
 #include "app/FoundStreetsModel.h"
-#include "app/RecordText.h"
 #include "controls/Accessible.h"
 #include "controls/LineEdit.h"
 #include "controls/PlaceBeside.h"
@@ -17,8 +16,12 @@ constexpr int kGap = 8;  // between the main window and this one
 
 }  // namespace
 
-TFindWindow::TFindWindow(const StreetTable& table, QWidget* mainWindow)
-    : QWidget(mainWindow), ui(std::make_unique<Ui::FindWindow>()), table_(table), finder_(table) {
+TFindWindow::TFindWindow(const StreetTable& table, TRecordCaptions captions, QWidget* mainWindow)
+    : QWidget(mainWindow),
+      ui(std::make_unique<Ui::FindWindow>()),
+      table_(table),
+      captions_(std::move(captions)),
+      finder_(table) {
   ui->setupUi(this);
   // A window of its own that the window system keeps above its owner.
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -139,5 +142,5 @@ void TFindWindow::copyCurrent() {
   if (!current.isValid())
     return;
   const int street = current.data(TFoundStreetsModel::StreetRowRole).toInt();
-  copyRecord(table_.recordInNameOrder(street));
+  copyRecord(table_.recordInNameOrder(street), captions_);
 }

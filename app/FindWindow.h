@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/RecordText.h"
 #include "controls/Accessible.h"
 #include "table/StreetFinder.h"
 #include "table/StreetTable.h"
@@ -42,8 +43,9 @@ class TFindWindow final : public QWidget {
   Q_DISABLE_COPY_MOVE(TFindWindow)
 
  public:
+  // `captions` head the texts of a street copied.
   // REQUIRES: the table is open.
-  TFindWindow(const StreetTable& table, QWidget* mainWindow);
+  TFindWindow(const StreetTable& table, TRecordCaptions captions, QWidget* mainWindow);
   ~TFindWindow() override;
 
   // Shows the window in free room beside the main window (placeWindowBeside:
@@ -70,6 +72,7 @@ class TFindWindow final : public QWidget {
 
   std::unique_ptr<Ui::FindWindow> ui;  // pointers to the layout's controls, which the window owns
   const StreetTable& table_;
+  const TRecordCaptions captions_;
   StreetFinder finder_;
   std::array<QCheckBox*, kFindFieldCount> where_{};  // the check boxes, in FindField order
   TFoundStreetsModel* model_;                        // a child

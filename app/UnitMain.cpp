@@ -172,7 +172,7 @@ void TFormMain::actFindExecute() {
 
 void TFormMain::actFindAllExecute() {
   if (!findWindow_) {
-    findWindow_ = new TFindWindow(cdsStreets, this);
+    findWindow_ = new TFindWindow(cdsStreets, recordCaptions(), this);
     findWindow_->setObjectName(QStringLiteral("FindWindow"));
     connect(findWindow_, &TFindWindow::streetChosen, this, &TFormMain::FindWindowStreetChosen);
   }
@@ -181,7 +181,13 @@ void TFormMain::actFindAllExecute() {
 
 void TFormMain::actCopyRecordExecute() {
   if (const StreetRecord* record = cdsStreets.current())
-    copyRecord(*record);
+    copyRecord(*record, recordCaptions());
+}
+
+TRecordCaptions TFormMain::recordCaptions() const {
+  // The captions over the panes, without the space they begin with.
+  return {QString(), ui->StaticText3->text().trimmed(), ui->StaticText2->text().trimmed(),
+          ui->StaticText4->text().trimmed()};
 }
 
 void TFormMain::FindWindowStreetChosen(int row) {

@@ -55,14 +55,17 @@ QAction* actionNamed(QWidget* widget, const QString& text) {
   return nullptr;
 }
 
-// A street as the clipboard should hold it, from the table's own texts.
+// A street as the clipboard should hold it, from the table's own texts:
+// the name, then each text after the main window's caption.
 QString expectedCopy(const StreetRecord& record) {
   QStringList lines;
-  for (const StreetField field : {StreetField::Descript, StreetField::Geocont,
-                                  StreetField::Geoplace, StreetField::Namedesc}) {
+  for (const auto& [field, caption] : {std::pair{StreetField::Descript, QString()},
+                                       {StreetField::Geocont, u"Месторасположение: "_s},
+                                       {StreetField::Geoplace, u"Проезд: "_s},
+                                       {StreetField::Namedesc, u"Описание: "_s}}) {
     const QString text = QString::fromStdString(StreetTable::fieldText(record, field));
     if (!text.isEmpty())
-      lines.append(QString(text).replace(u'\n', u' '));
+      lines.append(caption + QString(text).replace(u'\n', u' '));
   }
   return lines.join(u'\n');
 }
@@ -407,7 +410,8 @@ void TestFindWindow::copiesAStreet() {
   copyFound->trigger();
   const QString copied = QGuiApplication::clipboard()->text();
   QCOMPARE(copied, expectedCopy(form_->streets().recordInNameOrder(street)));
-  QVERIFY(copied.startsWith(u"Молодёжная"_s));
+  QVERIFY(copied.startsWith(u"Молодёжная\nМесторасположение: Код "_s));
+  QVERIFY(copied.contains(u"\nПроезд: "_s));
 
   // The main list's entry copies the main window's current street.
   form_.find<TRecordGrid>("DBGrid1")->setFocus();
