@@ -95,6 +95,7 @@ class TestFindWindow : public QObject {
   void copiesAStreet();
   void copyWantsAStreet();
   void tabOrderAndNames();
+  void everyLineEditBoundsItsHistory();
   void modelUnderTheTester();
   void paintsEachRowFromOneAnswer();
   void cutsLinesAtAWord_data();
@@ -464,6 +465,19 @@ void TestFindWindow::tabOrderAndNames() {
   QCOMPARE(QAccessible::queryAccessibleInterface(query())->text(QAccessible::Name), u"Запрос"_s);
   QCOMPARE(QAccessible::queryAccessibleInterface(results())->text(QAccessible::Name),
            u"Найденные улицы"_s);
+}
+
+void TestFindWindow::everyLineEditBoundsItsHistory() {
+  QVERIFY(openByShortcut());
+  // The main window's search box and the find window's query, at least.
+  const QList<QLineEdit*> edits = form_->findChildren<QLineEdit*>();
+  QVERIFY(edits.contains(form_.find<QLineEdit>("Edit")) && edits.contains(query()));
+  for (QLineEdit* edit : edits) {
+    // A paste of 20,000 characters is more than the history keeps.
+    edit->insert(QString(20000, u'я'));
+    QCoreApplication::processEvents();
+    QVERIFY2(!edit->isUndoAvailable(), qPrintable(edit->objectName()));
+  }
 }
 
 void TestFindWindow::modelUnderTheTester() {

@@ -1,4 +1,5 @@
-// A line edit set up the program's way: its clear button has a name.
+// A line edit set up the program's way: its undo history is bounded, its
+// clear button has a name.
 
 #include "controls/LineEdit.h"
 
@@ -11,8 +12,24 @@ class TestLineEdit : public QObject {
   Q_OBJECT
 
  private slots:
+  void historyIsBounded();
   void clearButtonIsNamed();
 };
+
+void TestLineEdit::historyIsBounded() {
+  QLineEdit edit;
+  setUpLineEdit(&edit);
+  // A short edit can be undone; a paste of 20,000 characters goes beyond
+  // the bound, and the history with it.
+  edit.insert(QStringLiteral("Ленина"));
+  QCoreApplication::processEvents();
+  QVERIFY(edit.isUndoAvailable());
+  edit.selectAll();
+  edit.insert(QString(20000, u'я'));
+  QCoreApplication::processEvents();
+  QVERIFY(!edit.isUndoAvailable());
+  QCOMPARE(edit.text(), QString(20000, u'я'));
+}
 
 void TestLineEdit::clearButtonIsNamed() {
   QLineEdit edit;
