@@ -11,10 +11,28 @@ namespace {
 constexpr int kMargin = 3;
 const QChar kEllipsis = u'\u2026';
 
-// Lays `line` out in `layout` (made over its text) as one line at most
-// `width` wide, broken after a word where it can be, its runs in bold.
-// Returns how many characters of the text the line holds.
-int layOutLine(QTextLayout& layout, const TFoundLine& line, qreal width) {
+// Returns true iff `c` may not end a line cut short: a space, or a sign that
+// joins to what follows.
+bool joinsOn(QChar c) {
+  return c.isSpace() || c == u',' || c == u';' || c == u':' || c == u'\u2014' || c == u'\u2013';
+}
+
+qreal ellipsisWidth(const QFont& font, QPaintDevice* device) {
+  return QFontMetricsF(font, device).horizontalAdvance(kEllipsis);
+}
+
+// How much of a line's text one line holds: all of it, or `length`
+// characters and then "…".
+struct LaidOutLine {
+  int length;
+  bool cut;
+};
+
+// Lays `line` out in `layout` (made over its text) as one line, its runs in
+// bold: the whole text when it fits in `width`; else the text up to the
+// last word that leaves room for `ellipsis` pixels, no space or joining
+// sign at its end.
+LaidOutLine layOutLine(QTextLayout& layout, const TFoundLine& line, qreal width, qreal ellipsis) {
   QList<QTextLayout::FormatRange> formats;
   for (const TFoundLine::Run& run : line.bold) {
     QTextCharFormat bold;
@@ -27,43 +45,48 @@ int layOutLine(QTextLayout& layout, const TFoundLine& line, qreal width) {
   layout.setTextOption(wrapping);
   layout.beginLayout();
   QTextLine first = layout.createLine();
-  if (first.isValid())
+  LaidOutLine laid{0, false};
+  if (first.isValid()) {
     first.setLineWidth(width);
+    laid = {first.textLength(), first.textLength() < line.text.size()};
+    if (laid.cut) {
+      first.setLineWidth(std::max<qreal>(0, width - ellipsis));
+      laid.length = first.textLength();
+      while (laid.length > 0 && joinsOn(line.text[laid.length - 1]))
+        --laid.length;
+      first.setNumColumns(laid.length);
+    }
+  }
   layout.endLayout();
-  return first.isValid() ? first.textLength() : 0;
-}
-
-// Returns true iff `c` may not end a line cut short: a space, or a sign that
-// joins to what follows.
-bool joinsOn(QChar c) {
-  return c.isSpace() || c == u',' || c == u';' || c == u':' || c == u'\u2014' || c == u'\u2013';
+  return laid;
 }
 
 // Draws `line` at `origin` in one line no wider than `width` (fitted()).
 void drawLine(QPainter* painter, const TFoundLine& line, const QFont& font, QPointF origin,
               qreal width) {
-  const TFoundLine fit = TFoundStreetDelegate::fitted(line, font, width, painter->device());
-  QTextLayout layout(fit.text, font, painter->device());
-  layOutLine(layout, fit, width);
+  QTextLayout layout(line.text, font, painter->device());
+  const LaidOutLine laid = layOutLine(layout, line, width, ellipsisWidth(font, painter->device()));
   layout.draw(painter, origin);
+  if (laid.cut && layout.lineCount() > 0) {
+    const QTextLine first = layout.lineAt(0);
+    painter->setFont(font);
+    painter->drawText(origin + QPointF(first.naturalTextWidth(), first.ascent()),
+                      QString(kEllipsis));
+  }
 }
 
 }  // namespace
 
 TFoundLine TFoundStreetDelegate::fitted(const TFoundLine& line, const QFont& font, qreal width,
                                         QPaintDevice* device) {
-  QTextLayout whole(line.text, font, device);
-  if (layOutLine(whole, line, width) >= line.text.size())
+  QTextLayout layout(line.text, font, device);
+  const LaidOutLine laid = layOutLine(layout, line, width, ellipsisWidth(font, device));
+  if (!laid.cut)
     return line;
-  QTextLayout shortened(line.text, font, device);
-  int cut =
-      layOutLine(shortened, line, width - QFontMetricsF(font, device).horizontalAdvance(kEllipsis));
-  while (cut > 0 && joinsOn(line.text[cut - 1]))
-    --cut;
-  TFoundLine fit{line.text.left(cut) + kEllipsis, {}};
+  TFoundLine fit{line.text.left(laid.length) + kEllipsis, {}};
   for (const TFoundLine::Run& run : line.bold) {
-    if (run.at < cut)
-      fit.bold.append({run.at, std::min(run.length, cut - run.at)});
+    if (run.at < laid.length)
+      fit.bold.append({run.at, std::min(run.length, laid.length - run.at)});
   }
   return fit;
 }
