@@ -1,22 +1,16 @@
 // The two lines of a street found: the name with where the street lies, and
 // the excerpt of the first text that holds a match, cut at words.
 
-#include "table/Cp1251.h"
+#include "TextFixtures.h"
 #include "table/FoundLines.h"
 
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
+using fixture::cp1251Of;
+using fixture::utf8Of;
 
 namespace {
-
-std::string cp1251Of(const QString& text) {
-  return cp1251::fromUtf8(text.toStdString()).value();
-}
-
-QString utf8Of(std::string_view bytes) {
-  return QString::fromStdString(cp1251::toUtf8(bytes));
-}
 
 // The line as "text", its bold runs as "[run]" each.
 QString shown(const FoundLine& line) {

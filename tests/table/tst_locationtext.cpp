@@ -3,25 +3,17 @@
 // words that only look like a part's, and every carried text against a
 // reading by regular expression.
 
-#include "table/Cp1251.h"
+#include "TextFixtures.h"
 #include "table/LocationText.h"
-#include "table/StreetTable.h"
 
-#include <QFile>
 #include <QRegularExpression>
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
+using fixture::cp1251Of;
+using fixture::utf8Of;
 
 namespace {
-
-std::string cp1251Of(const QString& text) {
-  return cp1251::fromUtf8(text.toStdString()).value();
-}
-
-QString utf8Of(std::string_view bytes) {
-  return QString::fromStdString(cp1251::toUtf8(bytes));
-}
 
 // Each part as "kind: phrase [name]".
 QStringList described(std::string_view text, const std::vector<LocationPart>& parts) {
@@ -122,12 +114,8 @@ void TestLocationText::reads() {
 // Every carried location text: the places that regular expressions find,
 // and the former name in parentheses.
 void TestLocationText::carriedTexts() {
-  QFile file(qEnvironmentVariable("STREETS_SOURCE_DIR") + u"/resources/streets.pkt"_s);
-  QVERIFY(file.open(QIODevice::ReadOnly));
-  const QByteArray block = file.readAll();
-  StreetTable table;
-  table.open({reinterpret_cast<const std::uint8_t*>(block.constData()),
-              static_cast<std::size_t>(block.size())});
+  const fixture::CarriedTable carried;
+  const StreetTable& table = carried.table;
   static const QString word = u"\\w[\\w-]*"_s;
   static const QString partWord = u"(?<!\\w)(?:р-ны?|м/р|пос\\.|бывш\\.)(?!\\w)"_s;
   static const QRegularExpression place(
