@@ -36,6 +36,9 @@ class Place:
     district: int  # 7: under the city administration, in no district
     streets: int
     river: str
+    built: tuple  # (first, last): the years its streets were laid out
+    centre: tuple  # (east, north) on the city plan, metres from Площадь Революции
+    radius: int  # the ground its streets cover, in metres round the centre
     looks: list
     stops: list = field(default_factory=list)
     platforms: list = field(default_factory=list)
@@ -49,6 +52,7 @@ class Place:
 class Stop:
     name: str
     place: Place
+    position: tuple  # (east, north) on the city plan, metres from Площадь Революции
     origin: str  # "от ж.-д. вокзала" for the big interchanges, else ""
     routes: list = field(default_factory=list)
 
@@ -76,12 +80,16 @@ class City:
         self.rivers = {r[0]: River(r[0], r[1], r[2], r[3], [int(d) for d in r[4].split(",")])
                        for r in read_table("rivers.tsv")}
         self.places = {}
-        for kind, name, district, streets, river, looks in read_table("places.tsv"):
+        for (kind, name, district, streets, river, built, east, north, radius,
+             looks) in read_table("places.tsv"):
+            first, last = built.split("-")
             self.places[name] = Place(kind, name, int(district), int(streets), river,
-                                      looks.split("|"))
+                                      (int(first), int(last)), (int(east), int(north)),
+                                      int(radius), looks.split("|"))
         self.stops = {}
         for row in read_table("stops.tsv"):
-            stop = Stop(row[0], self.places[row[1]], row[2] if len(row) > 2 else "")
+            stop = Stop(row[0], self.places[row[1]], (int(row[2]), int(row[3])),
+                        row[4] if len(row) > 4 else "")
             self.stops[stop.name] = stop
             stop.place.stops.append(stop)
         self.routes = []
