@@ -85,7 +85,11 @@ def final_stops(way):
 
 
 def primary_stop(house_range):
-    """The stop a range sends people to first."""
+    """The stop a range sends people to first: the first stop a ride ends
+    at, or the stop beside the first platform where no ride is named."""
+    for way in house_range.ways:
+        if way.legs:
+            return way.last_stops[0]
     for way in house_range.ways:
         stops = final_stops(way)
         if stops:
@@ -247,7 +251,11 @@ def walk_reach(checked):
                 homes = [p for p in places if stop in p.stops] or places
                 if not homes:
                     continue
-                limit = DETOUR * max(reach.of(stop, p) for p in homes)
+                if way.train:  # a platform serves the whole of its places
+                    limit = DETOUR * max(distance(stop.position, p.centre) + p.radius
+                                         for p in places)
+                else:
+                    limit = DETOUR * max(reach.of(stop, p) for p in homes)
                 if walked_metres(way.walk) > limit + 100:
                     faults.append(Fault(record, f"{way.walk.text.strip(', ')} from {name!r}, "
                                                 f"though no point of {homes[0].name} it serves "

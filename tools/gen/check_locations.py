@@ -374,10 +374,11 @@ def squares(relations):
             if len(opening) < 2:
                 faults.append(readback.Fault(street.record, "does not say which streets open "
                                                             "onto it"))
+            square_places = readback.places_of(street.record, relations.data)
             for other in opening:
-                if other.district != street.district:
+                if not set(square_places) & set(readback.places_of(other.record, relations.data)):
                     faults.append(readback.Fault(street.record, f"{other} opens onto it from "
-                                                                f"another district"))
+                                                                f"another place"))
         for other in relations.ends.get(street, ()):
             if other.is_square and street not in relations.opening.get(other, ()):
                 faults.append(readback.Fault(street.record, f"starts or ends at {other}, which "
