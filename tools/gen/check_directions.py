@@ -30,8 +30,12 @@ by stop, the suburban rail, the landmarks.
                   regular route as a rush-hour extra
   limited_alone   a seasonal or rush-hour route is the only way to a range
                   only where no all-year, all-day route serves its stop
-  change_back     a change of vehicle never rides past the stretch the
-                  second route then rides back along
+  change_back     a change of vehicle never rides past the destination to
+                  come back: the first route, from where a passenger from
+                  town boards it, passes neither the destination's place nor
+                  a stop where the second route could have been taken to it
+                  without the change; the second route does not itself reach
+                  the destination from an interchange before the change
   main_street     Ленина, the town's main street, is long: three house
                   ranges or more, three stops, four routes
 
@@ -345,18 +349,25 @@ def limited_alone(checked):
 
 
 def most_central(route, centre):
-    """The index of the route's stop nearest the town centre: where a
-    passenger from town joins it."""
+    """The index of the route's stop nearest the town centre."""
     return min(range(len(route.stops)), key=lambda i: distance(route.stops[i].position, centre))
+
+
+def between(route, a, b, c):
+    """Whether stop b lies on the route between stops a and c, both included."""
+    i, j, k = (route.stops.index(s) for s in (a, b, c))
+    return min(i, k) <= j <= max(i, k)
 
 
 def change_back(checked):
     """A change "R1 до ост. H, далее R2 до ост. D" rides past D and back when
-    R2 reaches D before H on its way out of town (R2 could have been taken
-    from town straight to D), or when R1, out of town to H, passes a stop
-    that R2 then rides back through to D, or a stop of D's own place."""
+    R1, from where a passenger from town boards it (an interchange, or its
+    stop nearest the centre) to H, passes a stop of D's place, or a stop where
+    R2 could have been taken to D without going to H first; or when R2 itself
+    starts from an interchange and reaches D before H."""
     faults = []
     centre = checked.data.stops[CENTRE_STOP].position
+    interchanges = list(checked.data.origins.values())
     for record, ranges in checked.ranges.items():
         for part in ranges:
             for way in part.ways:
@@ -365,30 +376,34 @@ def change_back(checked):
                     target = checked.stop(second.stops[0])
                     if hub is None or target is None:
                         continue
-                    back = set(target.place.stops)
-                    for mode, number in second.numbers():
-                        route = checked.route(mode, number)
-                        if not route or hub not in route.stops or target not in route.stops:
-                            continue
-                        h, t, c = (route.stops.index(hub), route.stops.index(target),
-                                   most_central(route, centre))
-                        if min(c, h) <= t <= max(c, h):
-                            faults.append(Fault(record, f"{route} passes {target.name!r} on "
-                                                        f"its way out to the change at "
-                                                        f"{hub.name!r}"))
-                        step = 1 if t > h else -1
-                        back |= set(route.stops[h + step:t:step])
+                    told = len(faults)
+                    seconds = [r for r in (checked.route(m, n) for m, n in second.numbers())
+                               if r and hub in r.stops and target in r.stops]
+                    for route in seconds:
+                        for origin in interchanges:
+                            if origin in route.stops and origin is not hub and \
+                                    between(route, origin, target, hub):
+                                faults.append(Fault(record, f"{route} goes from "
+                                                            f"{origin.name!r} to "
+                                                            f"{target.name!r} without the "
+                                                            f"change at {hub.name!r}"))
                     for mode, number in first.numbers():
                         route = checked.route(mode, number)
                         if route is None or hub not in route.stops:
                             continue
-                        h, c = route.stops.index(hub), most_central(route, centre)
-                        ridden = route.stops[min(c, h):max(c, h) + 1]
-                        passed = [s.name for s in ridden if s in back and s is not hub]
+                        h = route.stops.index(hub)
+                        boards = {most_central(route, centre)} | {
+                            route.stops.index(o) for o in interchanges if o in route.stops}
+                        ridden = {s for b in boards for s in route.stops[min(b, h):max(b, h) + 1]
+                                  if s is not hub}
+                        passed = [s for s in ridden if s.place is target.place or any(
+                            s in r.stops and between(r, s, target, hub) for r in seconds)]
                         if passed:
-                            faults.append(Fault(record, f"{route} passes {passed[0]!r} before "
-                                                        f"the change at {hub.name!r}, then "
+                            faults.append(Fault(record, f"{route} passes "
+                                                        f"{passed[0].name!r} before the "
+                                                        f"change at {hub.name!r}, then "
                                                         f"rides back to {target.name!r}"))
+                    del faults[told + 1:]  # one fault for one change
     return faults
 
 

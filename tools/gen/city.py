@@ -100,6 +100,11 @@ class Platform:
     position: tuple  # on the city plan
     line: "RailLine" = None  # None for the main station, which every line starts from
 
+    @property
+    def direction(self):
+        """The line's direction, as in "электропоездом северного направления"."""
+        return self.line.direction if self.line else ""
+
 
 @dataclass(eq=False)
 class RailLine:

@@ -296,10 +296,21 @@ class Plan:
                      and stop is not keep]
             if not short or len(runs) == 1:
                 break
-            k = min(short, key=lambda k: len(runs[k][1]))
-            middle = homes[runs[k][1][len(runs[k][1]) // 2]][0]
-            neighbours = [j for j in (k - 1, k + 1) if 0 <= j < len(runs)]
-            j = min(neighbours, key=lambda j: distance(runs[j][0].position, middle))
+            # A short stretch joins a neighbour whose stop is nearly as near
+            # to it; one far from any other (a stretch across another
+            # place's ground) keeps its own stop.
+            joinable = []
+            for k in short:
+                points = [homes[i][0] for i in runs[k][1]]
+                own = min(distance(runs[k][0].position, p) for p in points)
+                for j in (k - 1, k + 1):
+                    if 0 <= j < len(runs):
+                        other = min(distance(runs[j][0].position, p) for p in points)
+                        if DETOUR * (other - own) <= ALTERNATIVE_SLACK:
+                            joinable.append((len(runs[k][1]), other, k, j))
+            if not joinable:
+                break
+            _, _, k, j = min(joinable)
             if j < k:
                 runs[j][1].extend(runs[k][1])
             else:
@@ -321,9 +332,10 @@ class Plan:
 
     def _layout(self, street, way, homes, runs):
         ranges = []
+        square = street.grammar.kind == "площадь"  # it lies at its own stop alone
         for stop, members in runs:
             points = [homes[i][0] for i in members]
-            holding = {id(p): p for i in members for p in homes[i][1]}.values()
+            holding = [] if square else {id(p): p for i in members for p in homes[i][1]}.values()
             near = self._walk(stop.position, points)
             stops = [Access(stop=stop, walk=near)]
             for other in [s for p in holding for s in p.stops if s is not stop]:

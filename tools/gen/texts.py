@@ -99,6 +99,12 @@ def _metres(walk):
     return max(step, step * round(walk / step))
 
 
+def _between(route, a, b, c):
+    """Whether stop b lies on the route between stops a and c, both included."""
+    i, j, k = (route.stops.index(s) for s in (a, b, c))
+    return min(i, k) <= j <= max(i, k)
+
+
 def _most_central(route, centre):
     return min(range(len(route.stops)),
                key=lambda i: distance(route.stops[i].position, centre))
@@ -411,7 +417,7 @@ class Writer:
         ends_here = all(stop in (r.stops[0], r.stops[-1]) for m in chosen for r in modes[m])
         terminus = " (конечная)" if ends_here and rng.random() < 0.3 else ""
         return _Way("", routes, f'"{stop.name}"{terminus}',
-                    self._walk(street, access, rng, richness))
+                    self._walk(street, access, rng, richness, remark=not terminus))
 
     def _from_interchange(self, street, access, rng, richness):
         """"от ж.-д. вокзала трамв. маршр. 1 до ост. ...": a ride of more than
@@ -437,64 +443,82 @@ class Writer:
         return _Way(text + self._walk(street, access, rng, richness))
 
     def _change(self, street, access, rng, richness):
-        """A route to a stop elsewhere, then one of the stop's own routes:
-        "трамв. маршр. 6 до ост. "Затон", далее авт. маршр. 104 до ост. ...".
-        The second route heads out from the change, and the first has passed
-        neither the destination's place nor the stretch the second rides."""
+        """A route from town to a stop elsewhere, then one of the stop's own
+        routes: "трамв. маршр. 6 до ост. "Затон", далее авт. маршр. 104 до ост.
+        ...", by one of the changes with the fewest stops ridden. The first
+        route is boarded at an interchange and passes neither the
+        destination's place nor a stop where the second route could have been
+        taken to the destination without the change; the second does not
+        itself reach the destination from an interchange before the change."""
         stop = access.stop
         regular_here = any(not r.limited for r in _routes_at(stop))
+        interchanges = self.city.interchanges()
         options = []
         for second in _routes_at(stop):
             if second.limited and regular_here:
                 continue
-            central, target = _most_central(second, self.centre), second.stops.index(stop)
+            target = second.stops.index(stop)
             for at, hub in enumerate(second.stops):
-                if hub.place is stop.place or min(central, at) <= target <= max(central, at):
+                if hub.place is stop.place or any(
+                        _between(second, o, stop, hub) for o in interchanges
+                        if o in second.stops and o is not hub):
                     continue
-                step = 1 if target > at else -1
-                back = set(second.stops[at + step:target:step]) | set(stop.place.stops)
-                firsts = [r for r in hub.routes if r is not second and stop not in r.stops
-                          and not r.limited and not _starts_at(r, hub)
-                          and not self._passes(r, hub, back)]
-                # Into town and out again by suburban bus is no way to travel.
-                firsts = [r for r in firsts if r.mode != "авт." or r.number < 100] or firsts
-                if firsts:
-                    options.append((hub, second, firsts))
+                for first in hub.routes:
+                    if (first is second or stop in first.stops or first.limited
+                            or _starts_at(first, hub)):
+                        continue
+                    boarded = [abs(first.stops.index(o) - first.stops.index(hub))
+                               for o in interchanges if o in first.stops and o is not hub]
+                    if not boarded or self._rides_past(first, hub, second, stop):
+                        continue
+                    # Into town and out again by suburban bus is no way to travel.
+                    suburban = first.mode == "авт." and first.number >= 100
+                    options.append((min(boarded) + abs(target - at) + 3 * suburban,
+                                    hub, second, first))
         if not options:
             return None
-        hub, second, firsts = rng.choice(options)
-        first = rng.choice(firsts)
+        fewest = min(o[0] for o in options)
+        _, hub, second, first = rng.choice([o for o in options if o[0] <= fewest + 1])
         text = (f'{first.mode} маршр. {_label(first)} до ост. "{hub.name}", далее '
                 f'{second.mode} маршр. {_label(second)} до ост. "{stop.name}"')
         return _Way(text + self._walk(street, access, rng, richness))
 
-    def _passes(self, route, hub, stops):
-        """Whether the route, ridden from its stop nearest the centre to the
-        hub, passes any of `stops`."""
-        h, c = route.stops.index(hub), _most_central(route, self.centre)
-        return any(s in stops for s in route.stops[min(c, h):max(c, h) + 1] if s is not hub)
+    def _rides_past(self, first, hub, second, stop):
+        """Whether `first`, ridden to the hub from its stop nearest the centre
+        or from an interchange, passes a stop of the destination's place or a
+        stop where `second` could have been taken to it without the hub."""
+        h = first.stops.index(hub)
+        starts = [_most_central(first, self.centre)] + [
+            first.stops.index(o) for o in self.city.interchanges() if o in first.stops]
+        ridden = {s for c in starts for s in first.stops[min(c, h):max(c, h) + 1]
+                  if s is not hub}
+        return any(s.place is stop.place or (s in second.stops and _between(second, s, stop, hub))
+                   for s in ridden)
 
     def _train(self, access, rng, richness, word):
         platform = access.platform
-        return _Way(f"{word} {platform.line.direction} направления до ж.-д. пл. "
+        return _Way(f"{word} {platform.direction} направления до ж.-д. пл. "
                     f"{platform.name}" + self._walk(None, access, rng, richness))
 
-    def _walk(self, street, access, rng, richness):
+    def _walk(self, street, access, rng, richness, remark=True):
         """The walk from the stop or platform to the houses, as far as it
         really is: said where it is long, now and then where it is short; a
-        stop at the street itself may be told by the corner it stands at."""
+        stop at the street itself may be told by the corner it stands at.
+        Without `remark`, nothing in parentheses (one such remark follows the
+        stop already)."""
         walk = access.walk
         at_stop = access.stop is not None
+        aside = at_stop and remark  # "(остановка …)" may follow
         if walk < CORNER:
             corner = []
-            if at_stop and street.grammar.kind != "площадь":
+            if aside and street.grammar.kind != "площадь":
                 place = access.stop.place if access.stop.place in street.places else street.place
                 corner = [s for s in self._runs_across(street, place) if s.grammar.is_street]
             if corner and rng.random() < 0.15 + 0.3 * richness:
                 return f" (остановка на углу с {rng.choice(corner).grammar.instrumental()})"
             return ""
         if walk < MENTIONED_WALK:
-            if at_stop and walk >= 150 and rng.random() < 0.15 * richness:
+            if aside and walk >= 150 and rng.random() < 0.15 * richness:
                 return f" (остановка в {_metres(walk)} м)"
             return ""
         if walk < TOLD_WALK and rng.random() > 0.3 + 0.5 * richness:
@@ -503,5 +527,7 @@ class Writer:
         metres = _metres(walk)
         options = [f", затем пешком {minutes} мин.", f", затем около {metres} м пешком"]
         if at_stop:
-            options += [f", от остановки {minutes} мин. пешком", f" (остановка в {metres} м)"]
+            options.append(f", от остановки {minutes} мин. пешком")
+        if aside:
+            options.append(f" (остановка в {metres} м)")
         return rng.choice(options)
