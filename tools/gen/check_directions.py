@@ -73,6 +73,13 @@ class Checked:
             except readback.Unreadable as error:
                 self.unreadable.append(Fault(record, f"unreadable: {error}"))
 
+    def ways(self):
+        """(record, house range, way) for every way of every directions text."""
+        for record, ranges in self.ranges.items():
+            for part in ranges:
+                for way in part.ways:
+                    yield record, part, way
+
     def stop(self, name):
         return self.data.stops.get(name)
 
@@ -107,24 +114,22 @@ def readable(checked):
 
 def routes_serve(checked):
     faults = []
-    for record, ranges in checked.ranges.items():
-        for part in ranges:
-            for way in part.ways:
-                for number, leg in enumerate(way.legs):
-                    for mode, route_number in leg.numbers():
-                        route = checked.route(mode, route_number)
-                        if route is None:
-                            faults.append(Fault(record, f"no route {mode} {route_number}"))
-                            continue
-                        served = {s.name for s in route.stops}
-                        for stop in leg.stops:
-                            if stop not in served:
-                                faults.append(Fault(record, f"{route} does not serve {stop}"))
-                        if number == 0 and way.origin:
-                            hub = checked.data.origins.get(way.origin)
-                            if hub is None or hub.name not in served:
-                                faults.append(Fault(record, f"{route} does not start "
-                                                            f"{way.origin}"))
+    for record, part, way in checked.ways():
+        for number, leg in enumerate(way.legs):
+            for mode, route_number in leg.numbers():
+                route = checked.route(mode, route_number)
+                if route is None:
+                    faults.append(Fault(record, f"no route {mode} {route_number}"))
+                    continue
+                served = {s.name for s in route.stops}
+                for stop in leg.stops:
+                    if stop not in served:
+                        faults.append(Fault(record, f"{route} does not serve {stop}"))
+                if number == 0 and way.origin:
+                    hub = checked.data.origins.get(way.origin)
+                    if hub is None or hub.name not in served:
+                        faults.append(Fault(record, f"{route} does not start "
+                                                    f"{way.origin}"))
     return faults
 
 
@@ -269,55 +274,51 @@ def walk_reach(checked):
 
 def hub_rides(checked):
     faults = []
-    for record, ranges in checked.ranges.items():
-        for part in ranges:
-            for way in part.ways:
-                if not way.origin or not way.legs:
-                    continue
-                hub = checked.data.origins.get(way.origin)
-                leg = way.legs[0]
-                target = checked.stop(leg.stops[0])
-                if hub is None or target is None:
-                    continue
-                if hub.place is target.place:
-                    faults.append(Fault(record, f"{way.origin} to {target.name!r}, both in "
-                                                f"{hub.place.name}"))
-                    continue
-                hops = []
-                for mode, number in leg.numbers():
-                    route = checked.route(mode, number)
-                    if route and hub in route.stops and target in route.stops:
-                        hops.append(abs(route.stops.index(hub) - route.stops.index(target)))
-                if hops and max(hops) <= 1:
-                    faults.append(Fault(record, f"{way.origin} to {target.name!r}: one stop"))
+    for record, part, way in checked.ways():
+        if not way.origin or not way.legs:
+            continue
+        hub = checked.data.origins.get(way.origin)
+        leg = way.legs[0]
+        target = checked.stop(leg.stops[0])
+        if hub is None or target is None:
+            continue
+        if hub.place is target.place:
+            faults.append(Fault(record, f"{way.origin} to {target.name!r}, both in "
+                                        f"{hub.place.name}"))
+            continue
+        hops = []
+        for mode, number in leg.numbers():
+            route = checked.route(mode, number)
+            if route and hub in route.stops and target in route.stops:
+                hops.append(abs(route.stops.index(hub) - route.stops.index(target)))
+        if hops and max(hops) <= 1:
+            faults.append(Fault(record, f"{way.origin} to {target.name!r}: one stop"))
     return faults
 
 
 def service_marks(checked):
     faults = []
     extras = set()  # (route, stop) given as a rush-hour extra, each told once
-    for record, ranges in checked.ranges.items():
-        for part in ranges:
-            for way in part.ways:
-                for leg in way.legs:
-                    for mode, number in leg.mode:
-                        route = checked.route(mode, number.number)
-                        if route is None:
-                            continue
-                        remark = number.remark.split(" также ")[0] if number.also else \
-                            number.remark
-                        if remark != route.remark and not (number.also and route.remark == ""):
-                            faults.append(Fault(record, f"{route} marked {number.remark!r}, "
-                                                        f"not {route.remark!r}"))
-                        for also in number.also:
-                            extra = checked.route(mode, also)
-                            if (extra, leg.stops[0]) in extras:
-                                continue
-                            extras.add((extra, leg.stops[0]))
-                            if extra is not None and extra.remark != "в часы пик":
-                                faults.append(Fault(record, f"{extra} given as a rush-hour "
-                                                            f"extra at {leg.stops[0]!r}, but "
-                                                            f"it runs all day"))
+    for record, part, way in checked.ways():
+        for leg in way.legs:
+            for mode, number in leg.mode:
+                route = checked.route(mode, number.number)
+                if route is None:
+                    continue
+                remark = number.remark.split(" также ")[0] if number.also else \
+                    number.remark
+                if remark != route.remark and not (number.also and route.remark == ""):
+                    faults.append(Fault(record, f"{route} marked {number.remark!r}, "
+                                                f"not {route.remark!r}"))
+                for also in number.also:
+                    extra = checked.route(mode, also)
+                    if (extra, leg.stops[0]) in extras:
+                        continue
+                    extras.add((extra, leg.stops[0]))
+                    if extra is not None and extra.remark != "в часы пик":
+                        faults.append(Fault(record, f"{extra} given as a rush-hour "
+                                                    f"extra at {leg.stops[0]!r}, but "
+                                                    f"it runs all day"))
     return faults
 
 
@@ -368,42 +369,40 @@ def change_back(checked):
     faults = []
     centre = checked.data.stops[CENTRE_STOP].position
     interchanges = list(checked.data.origins.values())
-    for record, ranges in checked.ranges.items():
-        for part in ranges:
-            for way in part.ways:
-                for first, second in zip(way.legs, way.legs[1:]):
-                    hub = checked.stop(first.stops[-1])
-                    target = checked.stop(second.stops[0])
-                    if hub is None or target is None:
-                        continue
-                    told = len(faults)
-                    seconds = [r for r in (checked.route(m, n) for m, n in second.numbers())
-                               if r and hub in r.stops and target in r.stops]
-                    for route in seconds:
-                        for origin in interchanges:
-                            if origin in route.stops and origin is not hub and \
-                                    between(route, origin, target, hub):
-                                faults.append(Fault(record, f"{route} goes from "
-                                                            f"{origin.name!r} to "
-                                                            f"{target.name!r} without the "
-                                                            f"change at {hub.name!r}"))
-                    for mode, number in first.numbers():
-                        route = checked.route(mode, number)
-                        if route is None or hub not in route.stops:
-                            continue
-                        h = route.stops.index(hub)
-                        boards = {most_central(route, centre)} | {
-                            route.stops.index(o) for o in interchanges if o in route.stops}
-                        ridden = {s for b in boards for s in route.stops[min(b, h):max(b, h) + 1]
-                                  if s is not hub}
-                        passed = [s for s in ridden if s.place is target.place or any(
-                            s in r.stops and between(r, s, target, hub) for r in seconds)]
-                        if passed:
-                            faults.append(Fault(record, f"{route} passes "
-                                                        f"{passed[0].name!r} before the "
-                                                        f"change at {hub.name!r}, then "
-                                                        f"rides back to {target.name!r}"))
-                    del faults[told + 1:]  # one fault for one change
+    for record, part, way in checked.ways():
+        for first, second in zip(way.legs, way.legs[1:]):
+            hub = checked.stop(first.stops[-1])
+            target = checked.stop(second.stops[0])
+            if hub is None or target is None:
+                continue
+            told = len(faults)
+            seconds = [r for r in (checked.route(m, n) for m, n in second.numbers())
+                       if r and hub in r.stops and target in r.stops]
+            for route in seconds:
+                for origin in interchanges:
+                    if origin in route.stops and origin is not hub and \
+                            between(route, origin, target, hub):
+                        faults.append(Fault(record, f"{route} goes from "
+                                                    f"{origin.name!r} to "
+                                                    f"{target.name!r} without the "
+                                                    f"change at {hub.name!r}"))
+            for mode, number in first.numbers():
+                route = checked.route(mode, number)
+                if route is None or hub not in route.stops:
+                    continue
+                h = route.stops.index(hub)
+                boards = {most_central(route, centre)} | {
+                    route.stops.index(o) for o in interchanges if o in route.stops}
+                ridden = {s for b in boards for s in route.stops[min(b, h):max(b, h) + 1]
+                          if s is not hub}
+                passed = [s for s in ridden if s.place is target.place or any(
+                    s in r.stops and between(r, s, target, hub) for r in seconds)]
+                if passed:
+                    faults.append(Fault(record, f"{route} passes "
+                                                f"{passed[0].name!r} before the "
+                                                f"change at {hub.name!r}, then "
+                                                f"rides back to {target.name!r}"))
+            del faults[told + 1:]  # one fault for one change
     return faults
 
 

@@ -78,20 +78,6 @@ _VELAR, _HUSHING = set("гкх"), set("жшчщ")
 PERSON = re.compile(r"^[А-ЯЁ][а-яё]+(-[А-ЯЁ][а-яё]+)*( ([А-ЯЁ][а-яё]+(-[А-ЯЁ][а-яё]+)*"
                     r"|де|ван|фон))+ \(\d{4}-\d{4}\)")
 
-# What a location text says, sentence by sentence, and the cases it asks for.
-STARTERS = ("Между", "Пересекается с", "От", "Начинается от", "Тупик от", "Идёт параллельно",
-            "Идёт от", "Вдоль", "Выходит к", "Проходит у", "Переименована", "Переименован",
-            "Переименовано", "Историческое")
-_SENTENCE_BREAK = re.compile(r"\. (?=(?:%s) )" % "|".join(re.escape(s) for s in STARTERS))
-_CROSSING = re.compile(r"Пересекается с (.+)")
-_PARALLEL = re.compile(r"Идёт параллельно (.+)")
-_FROM_TO = re.compile(r"От (.+?) до (.+)")
-_FROM = re.compile(r"(?:Начинается|Тупик) от (.+)")
-_BETWEEN = re.compile(r"Между (.+)")
-_CORNER = re.compile(r"\(остановка на углу с ([^)]+)\)")
-_LANDMARKS = {"леса", "лесхоза"}
-
-
 def adjective_forms(word, gender):
     """`word` in each case (a set of spellings per case), or None when it is
     no adjective of that gender."""
