@@ -35,6 +35,8 @@ WALKING_PACE = 75  # metres a minute
 CORNER = 80  # a stop this near the street stands at one of its corners
 MENTIONED_WALK = 250  # a shorter walk goes without saying, or nearly
 TOLD_WALK = 400  # a longer walk is always told
+SUBURBAN_PENALTY = 3000  # metres a change counts against taking a suburban bus first
+LOCAL_PENALTY = 1000  # and against changing in the destination's own place
 
 
 def _label(route):
@@ -97,6 +99,12 @@ def _is_embankment(street):
 def _metres(walk):
     step = 50 if walk < 300 else 100
     return max(step, step * round(walk / step))
+
+
+def _ridden(route, a, b):
+    """Metres along the route between two of its stops."""
+    i, j = sorted((route.stops.index(a), route.stops.index(b)))
+    return sum(distance(s.position, t.position) for s, t in zip(route.stops[i:j], route.stops[i + 1:j + 1]))
 
 
 def _between(route, a, b, c):
@@ -445,7 +453,7 @@ class Writer:
     def _change(self, street, access, rng, richness):
         """A route from town to a stop elsewhere, then one of the stop's own
         routes: "трамв. маршр. 6 до ост. "Затон", далее авт. маршр. 104 до ост.
-        ...", by one of the changes with the fewest stops ridden. The first
+        ...", by one of the changes with the shortest ride. The first
         route is boarded at an interchange and passes neither the
         destination's place nor a stop where the second route could have been
         taken to the destination without the change; the second does not
@@ -457,28 +465,28 @@ class Writer:
         for second in _routes_at(stop):
             if second.limited and regular_here:
                 continue
-            target = second.stops.index(stop)
-            for at, hub in enumerate(second.stops):
-                if hub.place is stop.place or any(
-                        _between(second, o, stop, hub) for o in interchanges
-                        if o in second.stops and o is not hub):
+            for hub in second.stops:
+                if hub is stop or any(_between(second, o, stop, hub) for o in interchanges
+                                      if o in second.stops and o is not hub):
                     continue
                 for first in hub.routes:
                     if (first is second or stop in first.stops or first.limited
                             or _starts_at(first, hub)):
                         continue
-                    boarded = [abs(first.stops.index(o) - first.stops.index(hub))
-                               for o in interchanges if o in first.stops and o is not hub]
+                    boarded = [_ridden(first, o, hub) for o in interchanges
+                               if o in first.stops and o is not hub]
                     if not boarded or self._rides_past(first, hub, second, stop):
                         continue
-                    # Into town and out again by suburban bus is no way to travel.
-                    suburban = first.mode == "авт." and first.number >= 100
-                    options.append((min(boarded) + abs(target - at) + 3 * suburban,
+                    # Into town and out again by suburban bus is no way to travel;
+                    # a change within the destination's own place is a last resort.
+                    penalty = (SUBURBAN_PENALTY if first.mode == "авт." and first.number >= 100
+                               else 0) + (LOCAL_PENALTY if hub.place is stop.place else 0)
+                    options.append((min(boarded) + _ridden(second, hub, stop) + penalty,
                                     hub, second, first))
         if not options:
             return None
-        fewest = min(o[0] for o in options)
-        _, hub, second, first = rng.choice([o for o in options if o[0] <= fewest + 1])
+        shortest = min(o[0] for o in options)
+        _, hub, second, first = rng.choice([o for o in options if o[0] <= shortest + 300])
         text = (f'{first.mode} маршр. {_label(first)} до ост. "{hub.name}", далее '
                 f'{second.mode} маршр. {_label(second)} до ост. "{stop.name}"')
         return _Way(text + self._walk(street, access, rng, richness))
