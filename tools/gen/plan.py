@@ -62,10 +62,6 @@ class Access:
     platform: object = None
     walk: int = 0
 
-    @property
-    def position(self):
-        return self.stop.position if self.stop else self.platform.position
-
 
 @dataclass(eq=False)
 class HouseRange:

@@ -25,8 +25,6 @@ neither names nor is named by it. Nothing crosses an embankment (streets run
 down to it) and nothing crosses or runs alongside a square.
 """
 
-import re
-
 from city import distance
 
 _STARTS = ("От ", "Начинается от ", "Тупик от ")
