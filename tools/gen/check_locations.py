@@ -391,8 +391,8 @@ def embankments(relations):
                   readback.places_of(street.record, relations.data) if p.river}
         along = {m[1] for s in sentences(street.location) if (m := _ALONG_RIVER.fullmatch(s))}
         if not rivers & along:
-            faults.append(readback.Fault(street.record, f"does not run along "
-                                                        f"{' or '.join(sorted(rivers)) or 'a river'}"))
+            river = " or ".join(sorted(rivers)) or "a river"
+            faults.append(readback.Fault(street.record, f"does not run along {river}"))
     return faults
 
 

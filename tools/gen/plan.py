@@ -173,7 +173,7 @@ class Plan:
 
     def _lay(self, street, variant=0):
         rng = random.Random(f"{street.street_id}/plan/{variant}")
-        for attempt in range(TRIES):
+        for _ in range(TRIES):
             way, detached = self._way(street, rng)
             layout = self._houses(street, way, detached, rng)
             if layout and self._in_route_order(layout) and self._from_centre(layout):
@@ -213,7 +213,8 @@ class Plan:
         elif kind == "набережная" or street.name == "Набережная":
             side = self.river_side[place.name] + rng.uniform(-0.6, 0.6)
             edge = 0.75 * place.radius
-            middle = (place.centre[0] + edge * math.cos(side), place.centre[1] + edge * math.sin(side))
+            middle = (place.centre[0] + edge * math.cos(side),
+                      place.centre[1] + edge * math.sin(side))
             dx, dy = _heading(side + math.pi / 2)
             start = (middle[0] - length / 2 * dx, middle[1] - length / 2 * dy)
         else:

@@ -102,7 +102,8 @@ def _metres(walk):
 def _ridden(route, a, b):
     """Metres along the route between two of its stops."""
     i, j = sorted((route.stops.index(a), route.stops.index(b)))
-    return sum(distance(s.position, t.position) for s, t in zip(route.stops[i:j], route.stops[i + 1:j + 1]))
+    return sum(distance(s.position, t.position)
+               for s, t in zip(route.stops[i:j], route.stops[i + 1:j + 1]))
 
 
 def _between(route, a, b, c):
