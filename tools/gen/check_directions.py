@@ -87,12 +87,8 @@ class Checked:
         return self.data.routes.get((mode, number))
 
 
-def final_stops(way):
-    """The stops a way ends at: its last leg's, or the stop beside its platform."""
-    if way.train:
-        stop = way.train and readback.read_platforms().get(way.train[2])
-        return [stop] if stop else []
-    return way.last_stops
+# Platform name -> the stop at or beside it.
+PLATFORM_STOPS = readback.read_platforms()
 
 
 def primary_stop(house_range):
@@ -102,9 +98,8 @@ def primary_stop(house_range):
         if way.legs:
             return way.last_stops[0]
     for way in house_range.ways:
-        stops = final_stops(way)
-        if stops:
-            return stops[0]
+        if way.train and PLATFORM_STOPS.get(way.train[2]):
+            return PLATFORM_STOPS[way.train[2]]
     return None
 
 
