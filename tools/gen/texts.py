@@ -378,7 +378,10 @@ class Writer:
         by_train = houses.platforms and rng.random() < 0.3 * richness
         alone = not nearby and not by_train
         way = None
-        if not self._from_town(first.stop) and rng.random() < 0.3 + 0.4 * richness:
+        # A change where neither the range's stop nor one nearly as near is
+        # reached from an interchange; otherwise the passenger walks.
+        reached = any(self._from_town(a.stop) for a in houses.stops)
+        if not reached and rng.random() < 0.3 + 0.4 * richness:
             way = self._change(street, first, rng, richness)
         elif rng.random() < 0.25 * richness:
             way = self._from_interchange(street, first, rng, richness)
