@@ -125,7 +125,7 @@ class City:
     NAME = "Сольвитинск"
 
     def __init__(self):
-        self.districts = {int(n): name for n, name in read_table("districts.tsv")}
+        self.districts = {int(row[0]): row[1] for row in read_table("districts.tsv")}
         self.rivers = {r[0]: River(r[0], r[1], r[2], r[3], [int(d) for d in r[4].split(",")])
                        for r in read_table("rivers.tsv")}
         self.places = {}
@@ -138,7 +138,7 @@ class City:
         self.stops = {}
         for row in read_table("stops.tsv"):
             stop = Stop(row[0], self.places[row[1]], (int(row[2]), int(row[3])),
-                        row[4] if len(row) > 4 else "")
+                        row[6] if len(row) > 6 else "")
             self.stops[stop.name] = stop
             stop.place.stops.append(stop)
         self.routes = []
@@ -171,7 +171,7 @@ class City:
         self.rail_lines = []
         self.platforms = []
         self.main_station = None
-        for direction, name, places, stop in read_table("platforms.tsv"):
+        for direction, name, places, stop, *_ in read_table("platforms.tsv"):
             if not self.rail_lines or self.rail_lines[-1].direction != direction:
                 self.rail_lines.append(RailLine(direction, []))
             line = self.rail_lines[-1]
