@@ -289,6 +289,20 @@ void TSchematicGeometry::describeStations() {
       return rank(a) < rank(b);
     return linesAt_[a].size() > linesAt_[b].size();
   });
+  // One label for two linked stations of one name: the one placed first keeps it.
+  std::vector<bool> named(count, false);
+  std::vector<int> order;
+  for (const int s : labelOrder_) {
+    const bool twin = std::any_of(plan_.links.begin(), plan_.links.end(), [&](const TPlanLink& l) {
+      const int other = l.from == s ? l.to : l.to == s ? l.from : -1;
+      return other >= 0 && named[std::size_t(other)] &&
+             plan_.stations[std::size_t(other)].name == plan_.stations[std::size_t(s)].name;
+    });
+    named[std::size_t(s)] = true;
+    if (!twin)
+      order.push_back(s);
+  }
+  labelOrder_ = std::move(order);
 
   double left = 0, top = 0, right = 0, bottom = 0;
   bool first = true;
@@ -308,9 +322,9 @@ void TSchematicGeometry::describeStations() {
       take(QPointF(p));
   }
   for (const TPlanArea& area : plan_.areas) {
-    for (const QPolygon& part : area.parts) {
-      for (const QPoint p : part)
-        take(QPointF(p));
+    for (const QPolygonF& part : area.parts) {
+      for (const QPointF p : part)
+        take(p);
     }
   }
   extent_ = QRectF(QPointF(left, top), QPointF(right, bottom));

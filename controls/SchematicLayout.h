@@ -64,7 +64,9 @@ class TSchematicGeometry {
   // Returns true iff some line begins or ends at the station.
   bool isTerminus(int station) const { return terminus_[station]; }
   // The order in which the labels claim their room: interchanges first,
-  // then termini, then the rest; within each, the stations of more lines first.
+  // then termini, then the rest; within each, the stations of more lines
+  // first. Of two stations a link joins that bear the same name, only the
+  // first has a label: one name stands for both.
   const std::vector<int>& labelOrder() const { return labelOrder_; }
   // The grid rectangle that holds every station, bend, river and area.
   QRectF extent() const { return extent_; }

@@ -150,10 +150,10 @@ void paintSchematic(QPainter& painter, const TSchematicScene& scene, const TSche
     const QColor tint =
         look.areaTints.empty() ? look.background : look.areaTints[a % look.areaTints.size()];
     painter.setBrush(tint);
-    for (const QPolygon& part : plan.areas[a].parts) {
+    for (const QPolygonF& part : plan.areas[a].parts) {
       QPolygonF outline;
-      for (const QPoint p : part)
-        outline.append(scene.point(QPointF(p)));
+      for (const QPointF p : part)
+        outline.append(scene.point(p));
       if (outline.boundingRect().intersects(visible))
         painter.drawPolygon(outline);
     }

@@ -4,6 +4,7 @@
 #include <QLine>
 #include <QPoint>
 #include <QPolygon>
+#include <QPolygonF>
 #include <QString>
 
 #include <cstdint>
@@ -60,10 +61,11 @@ struct TPlanLink {
   int to = 0;
 };
 
-// A labelled area drawn behind the lines (a district): one polygon or more.
+// A labelled area drawn behind the lines (a district): one polygon or more,
+// their corners on grid points or half way between them.
 struct TPlanArea {
   QString name;
-  std::vector<QPolygon> parts;
+  std::vector<QPolygonF> parts;
   QPoint labelAt;  // the centre of its label
 };
 

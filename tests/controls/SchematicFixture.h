@@ -52,7 +52,7 @@ inline TSchematicPlan fixturePlan() {
   };
   plan.bends = {{Zavod, Shkola, {10, -6}}};
   plan.areas = {{QStringLiteral("Центральный"),
-                 {QPolygon{QList<QPoint>{{-2, -2}, {10, -2}, {10, 6}, {-2, 6}}}},
+                 {QPolygonF{QList<QPointF>{{-2, -2}, {10, -2}, {10, 6}, {-2, 6}}}},
                  {2, 4}}};
   plan.rivers = {{QStringLiteral("Речка"),
                   QPolygon{QList<QPoint>{{-2, -2}, {16, -2}}},

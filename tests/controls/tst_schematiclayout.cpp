@@ -204,6 +204,13 @@ void TestSchematicLayout::labelOrder() {
   // then the termini (Парк, Мост, Школа).
   const std::vector<int> expected{Rynok, Tsentr, Vokzal, Zavod, Park, Most, Shkola};
   QCOMPARE(geometry.labelOrder(), expected);
+  // A second Школа linked to the first (a platform beside a stop) shares its label.
+  TSchematicPlan plan = fixturePlan();
+  plan.stations.push_back({QStringLiteral("Школа"), {15, -5}});
+  plan.links.push_back({Shkola, int(plan.stations.size()) - 1});
+  const TSchematicGeometry linked(plan);
+  const std::vector<int> once{Rynok, Tsentr, Vokzal, Zavod, Shkola, Park, Most};
+  QCOMPARE(linked.labelOrder(), once);
 }
 
 void TestSchematicLayout::labelsKeepClear_data() {
