@@ -1,5 +1,7 @@
 #pragma once
 
+#include "table/RecordColumn.h"
+
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -21,13 +23,8 @@ struct StreetRecord {
 // The fields by their column names.
 enum class StreetField { Street, Uplink, Descript, Geocont, Geoplace, Namedesc };
 
-// Each field's column and where a record holds its value: one of `number`
-// (the integer fields) and `text` (the texts) is set.
-struct StreetColumn {
-  std::string_view name;
-  std::optional<std::int32_t> StreetRecord::*number = nullptr;
-  std::optional<std::string_view> StreetRecord::*text = nullptr;
-};
+// Each field's column and where a record holds its value.
+using StreetColumn = RecordColumn<StreetRecord>;
 
 // The columns, indexed by field (static_cast<std::size_t>(StreetField)).
 inline constexpr std::array<StreetColumn, 6> kStreetColumns = {{
