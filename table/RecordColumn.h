@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -13,3 +15,13 @@ struct RecordColumn {
   std::optional<std::int32_t> Record::*number = nullptr;
   std::optional<std::string_view> Record::*text = nullptr;
 };
+
+// The names of `columns`, in their order.
+template <class Record, std::size_t N>
+constexpr std::array<std::string_view, N> columnNames(
+    const std::array<RecordColumn<Record>, N>& columns) {
+  std::array<std::string_view, N> names;
+  for (std::size_t k = 0; k < N; ++k)
+    names[k] = columns[k].name;
+  return names;
+}

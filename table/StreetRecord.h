@@ -37,12 +37,7 @@ inline constexpr std::array<StreetColumn, 6> kStreetColumns = {{
 }};
 
 // The column names, indexed by field.
-inline constexpr std::array<std::string_view, kStreetColumns.size()> kStreetColumnNames = [] {
-  std::array<std::string_view, kStreetColumns.size()> names;
-  for (std::size_t field = 0; field < names.size(); ++field)
-    names[field] = kStreetColumns[field].name;
-  return names;
-}();
+inline constexpr auto kStreetColumnNames = columnNames(kStreetColumns);
 
 // The four texts, in column order: name, location, directions, note.
 inline constexpr std::array<StreetField, 4> kStreetTextFields = {
