@@ -204,7 +204,7 @@ const TransitRoute& RouteNetwork::route(RouteIndex r) const {
 
 std::span<const StopIndex> RouteNetwork::stopsOf(RouteIndex r) const {
   assert(r < routes_.size());
-  return std::span(stopIds_).subspan(routeStops_[r].first, routeStops_[r].count);
+  return slice(stopIds_, routeStops_[r]);
 }
 
 const TransitStop& RouteNetwork::stop(StopIndex s) const {
@@ -214,12 +214,12 @@ const TransitStop& RouteNetwork::stop(StopIndex s) const {
 
 std::span<const RouteAtStop> RouteNetwork::routesAt(StopIndex s) const {
   assert(s < stops_.size());
-  return std::span(routesAtStops_).subspan(stopRoutes_[s].first, stopRoutes_[s].count);
+  return slice(routesAtStops_, stopRoutes_[s]);
 }
 
 std::span<const StopIndex> RouteNetwork::besideOf(StopIndex s) const {
   assert(s < stops_.size());
-  return std::span(beside_).subspan(stopBeside_[s].first, stopBeside_[s].count);
+  return slice(beside_, stopBeside_[s]);
 }
 
 std::optional<std::uint16_t> RouteNetwork::positionOn(RouteIndex r, StopIndex s) const {
@@ -231,22 +231,28 @@ std::optional<std::uint16_t> RouteNetwork::positionOn(RouteIndex r, StopIndex s)
   return std::nullopt;
 }
 
-std::optional<StopIndex> RouteNetwork::findStop(std::string_view name, bool platform) const {
-  const auto key = [this](StopIndex s) { return std::pair(stops_[s].platform, stops_[s].name); };
-  const auto wanted = std::pair(platform, name);
-  const auto at = std::lower_bound(stopsByName_.begin(), stopsByName_.end(), wanted,
-                                   [&](StopIndex s, const auto& w) { return key(s) < w; });
-  if (at == stopsByName_.end() || key(*at) != wanted)
+namespace {
+
+// The item of `sorted` (indices into the items, in the order of their keys)
+// whose key is `wanted`; nullopt when none is.
+template <class Index, class Key>
+std::optional<Index> findSorted(const std::vector<Index>& sorted, const Key& key,
+                                const decltype(key(Index{}))& wanted) {
+  const auto at = std::lower_bound(sorted.begin(), sorted.end(), wanted,
+                                   [&](Index i, const auto& w) { return key(i) < w; });
+  if (at == sorted.end() || key(*at) != wanted)
     return std::nullopt;
   return *at;
 }
 
+}  // namespace
+
+std::optional<StopIndex> RouteNetwork::findStop(std::string_view name, bool platform) const {
+  const auto key = [this](StopIndex s) { return std::pair(stops_[s].platform, stops_[s].name); };
+  return findSorted(stopsByName_, key, std::pair(platform, name));
+}
+
 std::optional<RouteIndex> RouteNetwork::findRoute(TransitMode mode, std::string_view number) const {
   const auto key = [this](RouteIndex r) { return std::pair(routes_[r].mode, routes_[r].number); };
-  const auto wanted = std::pair(mode, number);
-  const auto at = std::lower_bound(routesByNumber_.begin(), routesByNumber_.end(), wanted,
-                                   [&](RouteIndex r, const auto& w) { return key(r) < w; });
-  if (at == routesByNumber_.end() || key(*at) != wanted)
-    return std::nullopt;
-  return *at;
+  return findSorted(routesByNumber_, key, std::pair(mode, number));
 }

@@ -102,6 +102,10 @@ class RouteNetwork {
     std::uint32_t count = 0;
   };
   class Builder;
+  template <class T>
+  static std::span<const T> slice(const std::vector<T>& all, Span span) {
+    return std::span(all).subspan(span.first, span.count);
+  }
   RouteNetwork(RouteNetwork&&) = default;  // open() builds aside, then moves in
   RouteNetwork& operator=(RouteNetwork&&) = default;
 

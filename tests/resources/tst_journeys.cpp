@@ -10,8 +10,8 @@
 #include "table/Cp1251.h"
 #include "table/JourneyPlanner.h"
 #include "table/JourneyText.h"
+#include "tests/support/SourceFile.h"
 
-#include <QFile>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -24,14 +24,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-QByteArray readSourceFile(const char* relativePath) {
-  QFile file(qEnvironmentVariable("STREETS_SOURCE_DIR") + QLatin1Char('/') +
-             QLatin1String(relativePath));
-  if (!file.open(QIODevice::ReadOnly))
-    qFatal("cannot open %s", qPrintable(file.fileName()));
-  return file.readAll();
-}
 
 QString shown(std::string_view cp1251Text) {
   return QString::fromStdString(cp1251::toUtf8(cp1251Text));

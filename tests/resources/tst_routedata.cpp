@@ -8,10 +8,10 @@
 #include "table/RouteNetwork.h"
 #include "table/StreetDirections.h"
 #include "table/StreetTable.h"
+#include "tests/support/SourceFile.h"
 #include "tools/PacketWriter.h"
 #include "tools/RouteSource.h"
 
-#include <QFile>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -23,18 +23,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-QByteArray readSourceFile(const char* relativePath) {
-  QFile file(qEnvironmentVariable("STREETS_SOURCE_DIR") + QLatin1Char('/') +
-             QLatin1String(relativePath));
-  if (!file.open(QIODevice::ReadOnly))
-    qFatal("cannot open %s", qPrintable(file.fileName()));
-  return file.readAll();
-}
-
-std::vector<std::uint8_t> bytesOf(const QByteArray& bytes) {
-  return {bytes.begin(), bytes.end()};
-}
 
 QString shown(std::string_view cp1251Text) {
   return QString::fromStdString(cp1251::toUtf8(cp1251Text));
@@ -67,18 +55,18 @@ class TestRouteData : public QObject {
     StreetDirections directions;
   };
 
-  std::vector<std::uint8_t> streetBlock_;
-  std::vector<std::uint8_t> routeBlock_;
+  QByteArray streetBlock_;
+  QByteArray routeBlock_;
   StreetTable table_;
   RouteNetwork network_;
   std::vector<Street> streets_;
 };
 
 void TestRouteData::initTestCase() {
-  streetBlock_ = bytesOf(readSourceFile("resources/streets.pkt"));
-  routeBlock_ = bytesOf(readSourceFile("resources/routes.pkt"));
-  table_.open(streetBlock_);
-  network_.open(routeBlock_);
+  streetBlock_ = readSourceFile("resources/streets.pkt");
+  routeBlock_ = readSourceFile("resources/routes.pkt");
+  table_.open(bytesOf(streetBlock_));
+  network_.open(bytesOf(routeBlock_));
   for (int row = 0; row < table_.recordCount(); ++row) {
     const StreetRecord& record = table_.recordInNameOrder(row);
     const std::string_view text = streetText(record, StreetField::Geoplace);
@@ -91,8 +79,10 @@ void TestRouteData::blockIsMadeFromTheSource() {
   const QByteArray source = readSourceFile("resources/source/routes.tsv");
   const auto made =
       writeDataBlock(routePacket(parseRouteSource({source.constData(), size_t(source.size())})));
-  QCOMPARE(made.size(), routeBlock_.size());
-  QVERIFY2(made == routeBlock_, "the committed block differs from what the source makes");
+  const auto carried = bytesOf(routeBlock_);
+  QCOMPARE(made.size(), carried.size());
+  QVERIFY2(std::equal(made.begin(), made.end(), carried.begin()),
+           "the committed block differs from what the source makes");
 }
 
 void TestRouteData::everyStopLiesOnARoute() {

@@ -13,6 +13,8 @@
 
 #include <QTest>
 
+#include <tuple>
+
 using fixture::cp;
 using fixture::FixtureRoute;
 using namespace Qt::Literals::StringLiterals;
@@ -73,10 +75,8 @@ class TestJourneyPlanner : public QObject {
   void answers();
   void legsAreAddressable();
   void housesChooseTheirRange();
-  void stopCount_data();
-  void stopCount();
-  void changesHeading_data();
-  void changesHeading();
+  void countedNouns_data();
+  void countedNouns();
 };
 
 void TestJourneyPlanner::answers_data() {
@@ -345,40 +345,33 @@ void TestJourneyPlanner::housesChooseTheirRange() {
   }
 }
 
-void TestJourneyPlanner::stopCount_data() {
+// The nouns after a number, in the three forms Russian counts with.
+void TestJourneyPlanner::countedNouns_data() {
+  QTest::addColumn<bool>("stops");  // "остановка"; else the changes' heading
   QTest::addColumn<int>("count");
   QTest::addColumn<QString>("expected");
-  const std::pair<int, const char16_t*> rows[] = {
-      {0, u"0 остановок"},     {1, u"1 остановка"},     {2, u"2 остановки"},
-      {4, u"4 остановки"},     {5, u"5 остановок"},     {11, u"11 остановок"},
-      {12, u"12 остановок"},   {14, u"14 остановок"},   {21, u"21 остановка"},
-      {22, u"22 остановки"},   {25, u"25 остановок"},   {101, u"101 остановка"},
-      {111, u"111 остановок"}, {112, u"112 остановок"}, {122, u"122 остановки"},
+  const std::tuple<bool, int, const char16_t*> rows[] = {
+      {true, 0, u"0 остановок"},     {true, 1, u"1 остановка"},     {true, 2, u"2 остановки"},
+      {true, 4, u"4 остановки"},     {true, 5, u"5 остановок"},     {true, 11, u"11 остановок"},
+      {true, 12, u"12 остановок"},   {true, 14, u"14 остановок"},   {true, 21, u"21 остановка"},
+      {true, 22, u"22 остановки"},   {true, 25, u"25 остановок"},   {true, 101, u"101 остановка"},
+      {true, 111, u"111 остановок"}, {true, 112, u"112 остановок"}, {true, 122, u"122 остановки"},
+      {false, 0, u"Без пересадок"},  {false, 1, u"1 пересадка"},    {false, 2, u"2 пересадки"},
+      {false, 3, u"3 пересадки"},    {false, 5, u"5 пересадок"},
   };
-  for (const auto& [count, expected] : rows)
-    QTest::addRow("%d", count) << count << QString::fromUtf16(expected);
+  for (const auto& [stops, count, expected] : rows) {
+    QTest::addRow("%s %d", stops ? "stops" : "changes", count)
+        << stops << count << QString::fromUtf16(expected);
+  }
 }
 
-void TestJourneyPlanner::stopCount() {
+void TestJourneyPlanner::countedNouns() {
+  QFETCH(bool, stops);
   QFETCH(int, count);
   QFETCH(QString, expected);
-  QCOMPARE(QString::fromStdString(journey_text::stopCount(count)), expected);
-}
-
-void TestJourneyPlanner::changesHeading_data() {
-  QTest::addColumn<int>("changes");
-  QTest::addColumn<QString>("expected");
-  QTest::newRow("0") << 0 << u"Без пересадок"_s;
-  QTest::newRow("1") << 1 << u"1 пересадка"_s;
-  QTest::newRow("2") << 2 << u"2 пересадки"_s;
-  QTest::newRow("3") << 3 << u"3 пересадки"_s;
-  QTest::newRow("5") << 5 << u"5 пересадок"_s;
-}
-
-void TestJourneyPlanner::changesHeading() {
-  QFETCH(int, changes);
-  QFETCH(QString, expected);
-  QCOMPARE(QString::fromStdString(journey_text::changesHeading(changes)), expected);
+  const std::string text =
+      stops ? journey_text::stopCount(count) : journey_text::changesHeading(count);
+  QCOMPARE(QString::fromStdString(text), expected);
 }
 
 QTEST_APPLESS_MAIN(TestJourneyPlanner)
