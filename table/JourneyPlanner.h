@@ -84,7 +84,8 @@ struct JourneyEnd {
   std::optional<std::size_t> range;
   // A house was asked for that no range holds: the nearest range is used.
   bool houseOutsideRanges = false;
-  // The stops that serve it, in text order; empty for a street without directions.
+  // The stops that serve it, in text order; empty for a street without
+  // directions. Views the planner's arrays: valid while the planner lives.
   std::span<const ServingStop> stops;
   // Of them, the one with no walk or the first: what to name when no journey exists.
   std::optional<ServingStop> nearest;

@@ -217,7 +217,9 @@ void TestJourneys::sampleAgainstTheOracle() {
     const int b = row(random);
     const QString what = u"%1 → %2"_s.arg(a).arg(b);
     const JourneyPlan plan = planner_->plan({a, {}}, {b, {}});
-    const auto fewest = oracle_->fewestChanges(stops_[a], stops_[b], JourneyPlanner::kMostChanges);
+    const QStringList& from = stops_[static_cast<std::size_t>(a)];
+    const QStringList& to = stops_[static_cast<std::size_t>(b)];
+    const auto fewest = oracle_->fewestChanges(from, to, JourneyPlanner::kMostChanges);
     ++seen[fewest.value_or(99)];
     if (!fewest) {
       QVERIFY2(plan.outcome == JourneyPlan::Outcome::NotFound, qPrintable(what));
@@ -234,7 +236,7 @@ void TestJourneys::sampleAgainstTheOracle() {
     std::set<std::vector<RouteIndex>> sequences;
     for (std::size_t k = 0; k < plan.options.size(); ++k) {
       const Journey& journey = plan.options[k];
-      checkJourney(journey, stops_[a], stops_[b], what);
+      checkJourney(journey, from, to, what);
       QVERIFY2(journey.changes() >= *fewest && journey.changes() <= JourneyPlanner::kMostChanges,
                qPrintable(what));
       if (k > 0) {
