@@ -120,18 +120,43 @@ void checkNetwork(const RouteNetwork& network) {
   }
 }
 
-// Streets sent to the network's first stops, and journeys between each two:
-// every leg's route passes its stops where the leg says, and legs meet.
+std::string cp(const char* utf8) {
+  return cp1251::fromUtf8(utf8).value();
+}
+
+// How a directions text sends people to `stop` by the first route that
+// passes it: "трамв. маршр. 4 до ост. "Цирк"", "электропоездом северного
+// направления до ж.-д. пл. Дубки".
+std::string wayTo(const RouteNetwork& network, StopIndex stop) {
+  const TransitStop& s = network.stop(stop);
+  const TransitRoute& route = network.route(network.routesAt(stop).front().route);
+  const std::string number(route.number);
+  if (s.platform) {
+    return cp("электропоездом ") + number + cp(" направления до ж.-д. пл. ") + std::string(s.name);
+  }
+  return std::string(route.vehicle) + cp(" маршр. ") + number + cp(" до ост. \"") +
+         std::string(s.name) + "\"";
+}
+
+// Four streets sent to the network's last stops, in the forms the texts
+// use (house ranges, a change, alternatives, walks), and journeys between
+// each two: every leg's route passes its stops where the leg says.
 void planBetweenStops(const RouteNetwork& network) {
+  const auto stop = [&](std::size_t k) {
+    return static_cast<StopIndex>(network.stopCount() - 1 - k % network.stopCount());
+  };
+  const std::string directions[] = {
+      wayTo(network, stop(0)),
+      cp("дома 1–20: ") + wayTo(network, stop(1)) + cp("; дом 21: ") + wayTo(network, stop(2)) +
+          cp(", затем пешком 5 мин."),
+      wayTo(network, stop(3)) + cp(", далее ") + wayTo(network, stop(2)) + cp(" или ") +
+          wayTo(network, stop(1)) + cp(" (остановка в 300 м)"),
+      wayTo(network, stop(4)) + cp(" (конечная), от остановки 7 мин. пешком"),
+  };
   std::vector<StreetRow> rows;
-  const std::size_t streets = std::min<std::size_t>(network.stopCount(), 4);
-  for (std::size_t k = 0; k < streets; ++k) {
-    const TransitStop& stop = network.stop(static_cast<StopIndex>(network.stopCount() - 1 - k));
-    const std::string name(stop.name);
-    const std::string way = stop.platform ? *cp1251::fromUtf8("до ж.-д. пл. ") + name
-                                          : *cp1251::fromUtf8("до ост. \"") + name + "\"";
+  for (std::size_t k = 0; k < std::size(directions); ++k) {
     rows.push_back({static_cast<std::int32_t>(10 * (k + 1)), 100, std::string(1, char('A' + k)), "",
-                    way, std::nullopt});
+                    directions[k], std::nullopt});
   }
   const auto block = writeDataBlock(streetPacket(rows));
   StreetTable table;
@@ -139,7 +164,7 @@ void planBetweenStops(const RouteNetwork& network) {
   const JourneyPlanner planner(table, network);
   for (int from = 0; from < table.recordCount(); ++from) {
     for (int to = 0; to < table.recordCount(); ++to) {
-      const JourneyPlan plan = planner.plan({from, {}}, {to, {}});
+      const JourneyPlan plan = planner.plan({from, 21}, {to, {}});
       require((plan.outcome == JourneyPlan::Outcome::Found) == !plan.options.empty());
       require(plan.options.size() <= JourneyPlanner::kMostOptions);
       for (const Journey& journey : plan.options) {
