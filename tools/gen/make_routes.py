@@ -5,9 +5,10 @@
 
 One line per route and stop, route after route and each route's stops in
 order from one end to the other: the tram, trolleybus and bus routes of
-data/routes.tsv, then the suburban rail lines, whose stops are their
-platforms. A platform names the town stop beside it, where a change needs
-only a short walk. The journey planner reads this network; the streets'
+data/routes.tsv, then the suburban rail lines of data/platforms.tsv, each
+from the main station out of town, whose stops are their platforms. A
+platform names the town stop at or beside it, where a change needs only a
+short walk (none where it stands apart). The journey planner reads this network; the streets'
 directions texts, written from the same plan, name its routes and stops.
 
 Deterministic: the same data files give the same file, byte for byte.
@@ -27,28 +28,15 @@ TRAIN = "электропоезд"
 NULL = "\\N"
 
 
-def train_lines(city):
-    """The suburban lines, one per direction in the order the data first
-    names it, each with its platforms in the data's order."""
-    lines = {}
-    for platform in city.platforms:
-        lines.setdefault(platform.direction, []).append(platform)
-    return lines
-
-
-def beside(platform):
-    """The town stop beside a platform: the first stop of the first place it serves."""
-    return platform.places[0].stops[0].name
-
-
 def rows(city):
     for route in city.routes:
         for position, stop in enumerate(route.stops, start=1):
             yield (route.mode, str(route.number), route.remark or NULL, str(position), stop.name,
                    NULL)
-    for direction, platforms in train_lines(city).items():
-        for position, platform in enumerate(platforms, start=1):
-            yield TRAIN, direction, NULL, str(position), platform.name, beside(platform)
+    for line in city.rail_lines:
+        for position, platform in enumerate(line.platforms, start=1):
+            beside = platform.stop.name if platform.stop else NULL
+            yield TRAIN, line.direction, NULL, str(position), platform.name, beside
 
 
 def check(table):
@@ -66,7 +54,7 @@ def check(table):
             raise ValueError(f"{vehicle} {route} has fewer than two stops")
     town = {stop for (vehicle, _), stops in seen.items() if vehicle != TRAIN for stop in stops}
     for vehicle, route, _, _, stop, near in table:
-        if vehicle == TRAIN and near not in town:
+        if vehicle == TRAIN and near != NULL and near not in town:
             raise ValueError(f"the platform {stop} is beside {near}, which no route serves")
 
 
