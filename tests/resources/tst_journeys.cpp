@@ -6,6 +6,7 @@
 // planner's first option needs exactly the oracle's fewest changes, and
 // every option is a real journey: each leg's route passes both its stops at
 // the positions stated, the legs meet, and the ends are the streets' own stops.
+// Over all ordered pairs, the coverage the network is made to meet.
 
 #include "table/Cp1251.h"
 #include "table/JourneyPlanner.h"
@@ -138,6 +139,7 @@ class TestJourneys : public QObject {
  private slots:
   void initTestCase();
   void sampleAgainstTheOracle();
+  void everyServedPairWithinThreeChanges();
 
  private:
   QString keyOf(StopIndex stop) const {
@@ -255,6 +257,35 @@ void TestJourneys::sampleAgainstTheOracle() {
   }
   // The sample holds every kind of answer the planner gives.
   QVERIFY(seen[-1] > 0 && seen[0] > 0 && seen[1] > 0 && seen[2] > 0);
+}
+
+// The city's coverage, which the generator's network is made to meet: every
+// pair of streets with directions (the street itself too) is joined within
+// three changes, and at least 99 % of them within two.
+void TestJourneys::everyServedPairWithinThreeChanges() {
+  const int rows = table_.recordCount();
+  std::vector<JourneyEnd> ends;
+  for (int row = 0; row < rows; ++row)
+    ends.push_back(planner_->end({row, {}}));
+  long served = 0;
+  long withinTwo = 0;
+  long beyondThree = 0;
+  for (const JourneyEnd& from : ends) {
+    if (from.stops.empty())
+      continue;
+    const StopRides rides = planner_->ridesFrom(from);
+    for (const JourneyEnd& to : ends) {
+      if (to.stops.empty())
+        continue;
+      ++served;
+      const auto count = planner_->ridesTo(rides, to);
+      withinTwo += count && *count <= 3 ? 1 : 0;
+      beyondThree += count ? 0 : 1;
+    }
+  }
+  QCOMPARE(served, 1330L * 1330L);
+  QCOMPARE(beyondThree, 0L);
+  QVERIFY2(withinTwo * 100 >= served * 99, qPrintable(QString::number(withinTwo)));
 }
 
 QTEST_GUILESS_MAIN(TestJourneys)
