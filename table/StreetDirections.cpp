@@ -49,7 +49,7 @@ const std::array<WalkForm, 5>& walkForms() {
 }
 
 // The walk `tail` says, or nullopt when it says none the reader knows.
-std::optional<DirectionsWalk> readWalk(std::string_view tail) {
+std::optional<DirectionsWalk> walkOf(std::string_view tail) {
   static const std::string minutes = *cp1251::fromUtf8("мин.");
   for (const WalkForm& form : walkForms()) {
     if (!tail.starts_with(form.before) || !tail.ends_with(form.after) ||
@@ -88,20 +88,21 @@ class PartReader {
   std::vector<DirectionsWay> read() {
     std::size_t from = 0;            // where the routes of the next anchor begin
     std::vector<NamedStop> changes;  // the stops so far of a way that changes
-    std::size_t end = 0;             // where the last anchor ends
+    std::size_t changeAt = 0;        // where the last of them ends
+    bool anchored = false;
     for (;;) {
       Anchor anchor = nextAnchor(from);
       if (anchor.at == std::string_view::npos)
         break;
+      anchored = true;
       const auto routes =
           anchor.train ? trainRoutes(from, anchor.at) : this->routes(from, anchor.at);
       for (NamedStop& stop : anchor.stops)
         stop.routes = routes;
-      end = anchor.end;
-      from = end;
-      if (text_.substr(end).starts_with(words().then) && anchor.stops.size() == 1) {
+      if (text_.substr(anchor.end).starts_with(words().then) && anchor.stops.size() == 1) {
         changes.push_back(std::move(anchor.stops.front()));
-        from = end + words().then.size();
+        changeAt = anchor.end;
+        from = anchor.end + words().then.size();
         continue;
       }
       for (NamedStop& stop : anchor.stops) {
@@ -110,8 +111,13 @@ class PartReader {
         way.stops.push_back(std::move(stop));
       }
       changes.clear();
+      from = readWalk(anchor.end, anchor.stops.empty() ? nullptr : &ways_.back());
     }
-    readTail(end);
+    // A change that leads nowhere, or a text that names no stop at all.
+    if (!changes.empty())
+      result_.unread.push_back(text_.substr(changeAt));
+    else if (!anchored && !text_.empty())
+      result_.unread.push_back(text_);
     return std::move(ways_);
   }
 
@@ -244,16 +250,19 @@ class PartReader {
     return note.find(words().also) == std::string_view::npos ? note : std::string_view();
   }
 
-  // What follows the last stop: the walk, which belongs to the last way.
-  void readTail(std::size_t end) {
-    const std::string_view tail = text_.substr(end);
+  // What follows a way's last stop up to the next way ("или") or the end:
+  // the walk from that stop, if anything. Returns where the next way begins.
+  std::size_t readWalk(std::size_t end, DirectionsWay* way) {
+    const std::size_t next = std::min(text_.find(words().orWord, end), text_.size());
+    const std::string_view tail = text_.substr(end, next - end);
     if (tail.empty())
-      return;
-    const auto walk = readWalk(tail);
-    if (walk && !ways_.empty())
-      ways_.back().walk = *walk;
+      return next;
+    const auto walk = walkOf(tail);
+    if (walk && way)
+      way->walk = *walk;
     else
       result_.unread.push_back(tail);
+    return next;
   }
 
   const RouteNetwork& network_;

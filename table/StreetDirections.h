@@ -18,9 +18,10 @@
 //   маршр. 35 до ост. "Склады" или электропоездом восточного направления
 //   до ж.-д. пл. Кирзавод, затем пешком 5 мин.
 //
-// A way ends at a stop; one that goes on with ", далее" changes there.
-// Alternative stops by the same routes ("до ост. "Цирк" или "Драмтеатр"")
-// are ways of their own. A starting point ("от ж.-д. вокзала") is read past.
+// A way ends at a stop, and the walk from it may follow; a way that goes on
+// with ", далее" changes there. Alternative stops by the same routes ("до
+// ост. "Цирк" или "Драмтеатр"") are ways of their own. A starting point
+// ("от ж.-д. вокзала") is read past.
 //
 // Texts are Windows-1251; every string_view in the result views the text
 // given, which must outlive it.
@@ -58,7 +59,7 @@ struct NamedStop {
 // One way to the street: every stop but the last is a change.
 struct DirectionsWay {
   std::vector<NamedStop> stops;
-  DirectionsWalk walk;  // the text's walk, on the last way of its part
+  DirectionsWalk walk;  // the walk the text gives after the way's last stop
 };
 
 // The directions of one house range, or of the whole street.
@@ -81,7 +82,8 @@ struct StreetDirections {
   // Names the network lacks, as the text gives them: a stop, a platform, a
   // route number, a line's direction.
   std::vector<std::string_view> unknown;
-  // The ends of parts that are no walk the reader knows.
+  // What follows a way's last stop and is no walk the reader knows; a part
+  // that names no stop, or a change that leads nowhere.
   std::vector<std::string_view> unread;
 };
 

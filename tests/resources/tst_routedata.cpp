@@ -140,12 +140,15 @@ void TestRouteData::directionsNameTheNetwork() {
 // The reader takes every way a text gives: as many as an independent count
 // of the quoted stops after "до ост." (each "или" alternative a way of its
 // own) that no ", далее" follows, and of the platforms after "до ж.-д. пл.";
-// and it reads every part's end as a walk.
+// and every walk, as many as the phrases that begin one ("затем", "от
+// остановки", "(остановка в", "(остановка на углу с"); nothing is left unread.
 void TestRouteData::directionsReadWhole() {
   static const QRegularExpression anchors(
       uR"(до ост\. "[^"]+"((?:(?: \(конечная\))? или "[^"]+")*)(?: \(конечная\))?(, далее )?)"
       uR"(|до ж\.-д\. пл\. )"_s);
   static const QRegularExpression alternative(uR"( или ")"_s);
+  static const QRegularExpression walk(
+      uR"(, затем |, от остановки | \(остановка (в|на углу с) )"_s);
   for (const Street& street : streets_) {
     int expected = 0;
     for (auto m = anchors.globalMatch(street.text); m.hasNext();) {
@@ -153,10 +156,16 @@ void TestRouteData::directionsReadWhole() {
       if (match.captured(2).isEmpty())
         expected += 1 + int(match.captured(1).count(alternative));
     }
+    const int walks = int(street.text.count(walk));
     int read = 0;
-    for (const DirectionsPart& part : street.directions.parts)
+    int walksRead = 0;
+    for (const DirectionsPart& part : street.directions.parts) {
       read += int(part.ways.size());
+      for (const DirectionsWay& way : part.ways)
+        walksRead += way.walk.kind == DirectionsWalk::Kind::None ? 0 : 1;
+    }
     QVERIFY2(read == expected, qPrintable(street.name + u": "_s + street.text));
+    QVERIFY2(walksRead == walks, qPrintable(street.name + u": "_s + street.text));
     QVERIFY2(street.directions.unread.empty(),
              qPrintable(street.name + u": "_s + firstOf(street.directions.unread)));
   }
