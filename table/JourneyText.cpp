@@ -54,6 +54,12 @@ std::string endStopName(const RouteNetwork& network, const ServingStop& stop) {
   return name;
 }
 
+// "до остановки ", "от платформы ": where a walk the directions give begins or ends.
+std::string whereWalked(const RouteNetwork& network, const ServingStop& stop,
+                        const char* preposition) {
+  return preposition + std::string(network.stop(stop.stop).platform ? "платформы " : "остановки ");
+}
+
 std::string streetName(const StreetTable& table, int row) {
   return "«" + StreetTable::fieldText(table.recordInNameOrder(row), StreetField::Descript) + "»";
 }
@@ -98,8 +104,10 @@ std::string stopName(const RouteNetwork& network, StopIndex stop) {
 std::string journeyParagraph(const RouteNetwork& network, const Journey& journey) {
   assert(!journey.legs.empty());
   std::string text = changesHeading(journey.changes()) + ": ";
-  if (journey.start.walk.isWalk())
-    text += "до остановки " + utf8(journey.start.walk.amount) + " пешком; ";
+  if (journey.start.walk.isWalk()) {
+    text +=
+        whereWalked(network, journey.start, "до ") + utf8(journey.start.walk.amount) + " пешком; ";
+  }
   const JourneyLeg& first = journey.legs.front();
   if (first.from != journey.start.stop) {
     text += "пешком от " + endStopName(network, journey.start) + " до " +
@@ -122,7 +130,7 @@ std::string journeyParagraph(const RouteNetwork& network, const Journey& journey
     text += "; пешком до " + stopName(network, journey.finish.stop);
   const DirectionsWalk& walk = journey.finish.walk;
   if (walk.isWalk())
-    text += "; от остановки " + utf8(walk.amount) + " пешком";
+    text += "; " + whereWalked(network, journey.finish, "от ") + utf8(walk.amount) + " пешком";
   else if (walk.kind == DirectionsWalk::Kind::Corner)
     text += "; остановка на углу с " + utf8(walk.amount);
   return text;
