@@ -47,8 +47,9 @@ asan: deps
 
 # The packet reader, then the find query parser, under libFuzzer: each gets
 # half of $(SECONDS) seconds (the packet PACKET_SECONDS, when given). The
-# packet's seeds are fuzz/corpus and the carried block, which -max_len admits
-# whole; an allocation beyond 64 MB (200 times the largest input) counts as a
+# packet's seeds are fuzz/corpus and the carried street and route blocks,
+# which -max_len admits whole; the packet target reads every input as both
+# tables and plans journeys over the networks it accepts; an allocation beyond 64 MB (200 times the largest input) counts as a
 # finding.
 FUZZ_SEEDS = build-fuzz/seeds
 fuzz: deps
@@ -57,6 +58,7 @@ fuzz: deps
 	cmake --build build-fuzz -j $(JOBS) --target fuzz_packet fuzz_query
 	mkdir -p build-fuzz/corpus build-fuzz/query-corpus $(FUZZ_SEEDS)
 	cp resources/streets.pkt $(FUZZ_SEEDS)/carried-streets
+	cp resources/routes.pkt $(FUZZ_SEEDS)/carried-routes
 	./build-fuzz/fuzz/fuzz_packet -max_len=400000 -malloc_limit_mb=64 \
 	  -max_total_time=$(or $(PACKET_SECONDS),$$(( $(SECONDS) / 2 ))) -print_final_stats=1 \
 	  build-fuzz/corpus fuzz/corpus $(FUZZ_SEEDS)
@@ -79,12 +81,14 @@ fuzz-coverage: deps
 	  -runs=0 -max_len=400000 build-fuzz/corpus fuzz/corpus $(FUZZ_SEEDS)
 	llvm-profdata$(LLVM) merge -o build-fuzz/coverage.profdata build-fuzz/coverage.profraw
 	llvm-cov$(LLVM) report ./build-fuzz/fuzz/fuzz_packet_coverage \
-	  -instr-profile=build-fuzz/coverage.profdata table/TablePacket.cpp table/StreetTable.cpp
+	  -instr-profile=build-fuzz/coverage.profdata table/TablePacket.cpp table/StreetTable.cpp \
+	  table/RouteNetwork.cpp table/StreetDirections.cpp table/JourneyPlanner.cpp
 
 bench: build
 	./$(BUILD)/bench/streets_bench $(BENCH_ARGS)
 	./$(BUILD)/bench/find_bench $(BENCH_ARGS)
 	./$(BUILD)/bench/find_window_bench $(BENCH_ARGS)
+	./$(BUILD)/bench/journey_bench $(BENCH_ARGS)
 
 # The program's start-up to its first paint beside a bare window.
 bench-startup: build

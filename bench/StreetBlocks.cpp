@@ -17,13 +17,21 @@ std::optional<std::string> owned(const std::optional<std::string_view>& text) {
   return text ? std::optional<std::string>(*text) : std::nullopt;
 }
 
+StreetBlock blockFile(const char* path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file)
+    throw std::runtime_error(std::string("cannot read ") + path);
+  return StreetBlock(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
 }  // namespace
 
 StreetBlock carriedStreetBlock() {
-  std::ifstream file(STREETS_PACKET_FILE, std::ios::binary);
-  if (!file)
-    throw std::runtime_error("cannot read " STREETS_PACKET_FILE);
-  return StreetBlock(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  return blockFile(STREETS_PACKET_FILE);
+}
+
+StreetBlock carriedRouteBlock() {
+  return blockFile(STREETS_ROUTES_FILE);
 }
 
 StreetBlock repeatedStreetBlock(int copies) {

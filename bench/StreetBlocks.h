@@ -12,6 +12,9 @@ using StreetBlock = std::vector<std::uint8_t>;
 // The block the program carries (resources/streets.pkt).
 StreetBlock carriedStreetBlock();
 
+// The route table block the program carries (resources/routes.pkt).
+StreetBlock carriedRouteBlock();
+
 // The carried records `copies` times over, in name order, as one block:
 // copy k (from 2) has " k" after each name, so names of different copies
 // differ; identifiers run 10, 20, 30 … along the order, as in the carried
