@@ -87,48 +87,54 @@ int dropCost(const Costs& c, std::string_view s, std::size_t i) {
   return c.dropOrAdd[letter];
 }
 
-// The edit distance table of `typed` (rows) against `word` (columns), filled
-// row by row, cells farther than `bound` from the diagonal left out. Returns
-// the distance to the whole word and, in `bestPrefix`, the least distance
-// to a beginning of it; kInfinity where beyond the bound.
+// The edit distance table of `typed` (rows) against `word` (columns), the
+// unrestricted Damerau–Levenshtein of Lowrance and Wagner (a swap may be
+// followed by edits between the swapped letters), filled row by row with
+// cells farther than `bound` from the diagonal left out. Returns the
+// distance to the whole word and, in `bestPrefix`, the least distance to a
+// beginning of it; kInfinity where beyond the bound.
 int fill(std::string_view typed, std::string_view word, int bound, int& bestPrefix) {
   const Costs& c = costs();
   const std::size_t m = typed.size();
   const std::size_t n = word.size();
-  // Three rows are enough for swaps and for two letters against one.
-  std::array<std::array<int, kLongestWord + 1>, 3> rows;
-  auto row = [&](std::size_t i) -> std::array<int, kLongestWord + 1>& { return rows[i % 3]; };
+  std::array<std::array<int, kLongestWord + 1>, kLongestWord + 1> d;
+  // Per letter, the last row whose typed letter it is (0: none yet).
+  std::array<std::size_t, 256> lastRow{};
   const auto band = static_cast<std::size_t>(bound);
-  row(0)[0] = 0;
+  d[0][0] = 0;
   for (std::size_t j = 1; j <= n; ++j)
-    row(0)[j] = j <= band ? row(0)[j - 1] + dropCost(c, word, j) : kInfinity;
-  bestPrefix = kInfinity;
-  if (m == 0)
-    bestPrefix = 0;
+    d[0][j] = j <= band ? d[0][j - 1] + dropCost(c, word, j) : kInfinity;
+  bestPrefix = m == 0 ? 0 : kInfinity;
   for (std::size_t i = 1; i <= m; ++i) {
-    auto& cur = row(i);
-    const auto& up = row(i - 1);
-    const auto& up2 = row(i - 2);
+    auto& cur = d[i];
+    const auto& up = d[i - 1];
+    const std::uint8_t t = at(typed, i - 1);
     cur[0] = i <= band ? up[0] + dropCost(c, typed, i) : kInfinity;
     int least = cur[0];
     const std::size_t from = i > band ? i - band : 1;
     const std::size_t to = std::min(n, i + band);
     for (std::size_t j = 1; j < from; ++j)
       cur[j] = kInfinity;
+    std::size_t lastColumn = 0;  // the last column of this row whose letter is t
     for (std::size_t j = from; j <= to; ++j) {
-      const std::uint8_t t = at(typed, i - 1);
       const std::uint8_t w = at(word, j - 1);
+      const std::size_t k = lastRow[w];
+      const std::size_t l = lastColumn;
+      if (t == w)
+        lastColumn = j;
       int best = up[j - 1] + c.substitute[t][w];
       best = std::min(best, up[j] + dropCost(c, typed, i));
       best = std::min(best, cur[j - 1] + dropCost(c, word, j));
-      if (i >= 2 && j >= 2 && t == at(word, j - 2) && at(typed, i - 2) == w && t != w)
-        best = std::min(best, up2[j - 2] + kEditCost);
+      if (k > 0 && l > 0 && d[k - 1][l - 1] < kInfinity) {
+        const auto between = static_cast<int>((i - k - 1) + (j - l - 1));
+        best = std::min(best, d[k - 1][l - 1] + kEditCost * (1 + between));
+      }
       for (const Costs::TwoForOne& r : c.twoForOne) {
         // Two typed letters for one of the word, or one typed for two.
         if (i >= 2 && w == static_cast<std::uint8_t>(r.one) &&
             at(typed, i - 2) == static_cast<std::uint8_t>(r.first) &&
             t == static_cast<std::uint8_t>(r.second))
-          best = std::min(best, up2[j - 1] + 1);
+          best = std::min(best, d[i - 2][j - 1] + 1);
         if (j >= 2 && t == static_cast<std::uint8_t>(r.one) &&
             at(word, j - 2) == static_cast<std::uint8_t>(r.first) &&
             w == static_cast<std::uint8_t>(r.second))
@@ -139,13 +145,13 @@ int fill(std::string_view typed, std::string_view word, int bound, int& bestPref
     }
     for (std::size_t j = to + 1; j <= n; ++j)
       cur[j] = kInfinity;
+    lastRow[t] = i;
     if (least > bound)
       return kInfinity;
   }
-  const auto& last = row(m);
   for (std::size_t j = 0; j <= n; ++j)
-    bestPrefix = std::min(bestPrefix, last[j]);
-  return last[n];
+    bestPrefix = std::min(bestPrefix, d[m][j]);
+  return d[m][n];
 }
 
 }  // namespace

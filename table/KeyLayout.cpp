@@ -37,6 +37,7 @@ const Maps& maps() {
       m.toRussian[static_cast<std::uint8_t>(kUsKeys[k])] = russian[k];
       m.toUs[static_cast<std::uint8_t>(russian[k])] = kUsKeys[k];
     }
+
     for (const std::string_view utf8Row : kRussianRows) {
       const std::string row = cp1251::fromUtf8(utf8Row).value();
       for (std::size_t k = 0; k + 1 < row.size(); ++k) {
@@ -61,6 +62,21 @@ std::string mapped(std::string_view text, const std::array<char, 256>& map) {
 
 std::string toRussian(std::string_view text) {
   return mapped(text, maps().toRussian);
+}
+
+bool isLatinOrDigit(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+std::string toRussianWithinWords(std::string_view text) {
+  std::string out(text);
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    const bool inside =
+        i > 0 && i + 1 < text.size() && isLatinOrDigit(text[i - 1]) && isLatinOrDigit(text[i + 1]);
+    if (isLatinOrDigit(text[i]) || inside)
+      out[i] = maps().toRussian[static_cast<std::uint8_t>(text[i])];
+  }
+  return out;
 }
 
 std::string toUs(std::string_view text) {

@@ -13,6 +13,12 @@ namespace key_layout {
 // of the map (digits, spaces, Cyrillic already) stay as they are.
 std::string toRussian(std::string_view text);
 
+// The same, except for signs at the edge of a word, which stay as they are:
+// a sign key between two Latin letters or digits is a letter ("Vjkjlt;yfz"
+// is "Молодежная"), one before or after a word is more often the sign
+// itself ("[CYN Hext`r]" is "[СНТ Ручеёк]").
+std::string toRussianWithinWords(std::string_view text);
+
 // The characters the same keys give on the US layout: the reverse of toRussian.
 std::string toUs(std::string_view text);
 

@@ -275,6 +275,8 @@ StreetSearch::StreetSearch(const StreetTable& table) : table_(table), finder_(ta
     if (name.typeWord)
       canonical_.append(name.typeWord->text).push_back(' ');
     kinds_.push_back(name.kind);
+    nameWordCounts_.push_back(static_cast<std::uint8_t>(
+        std::min<std::size_t>(name.words.size() + (name.typeWord ? 1 : 0), 255)));
     keyStarts_.push_back(static_cast<std::uint32_t>(keys_.size()));
     keys_ += nameKey(name);
   }
@@ -299,8 +301,9 @@ std::string_view StreetSearch::canonicalName(std::size_t row) const {
 
 std::size_t StreetSearch::heapBytes() const {
   return finder_.heapBytes() + canonical_.capacity() + capacityBytes(canonicalStarts_) +
-         capacityBytes(kinds_) + keys_.capacity() + capacityBytes(keyStarts_) + names_.heapBytes() +
-         texts_.heapBytes() + capacityBytes(nameLetters_) + capacityBytes(textLetters_);
+         capacityBytes(kinds_) + capacityBytes(nameWordCounts_) + keys_.capacity() +
+         capacityBytes(keyStarts_) + names_.heapBytes() + texts_.heapBytes() +
+         capacityBytes(nameLetters_) + capacityBytes(textLetters_);
 }
 
 bool StreetSearch::nameHolds(const QueryReading& reading, std::size_t row) const {
@@ -392,9 +395,12 @@ void StreetSearch::findNear(const QueryReading& reading, std::uint8_t index, Fin
     if (fields & (1U << f))
       textFields |= 1U << f;
   }
+  // Russian letters read as Latin ones are far too often noise in the other texts.
+  const bool texts = reading.source != QueryReading::Source::LatinOnRussianLayout;
   for (std::size_t w = 0; w < reading.words.size(); ++w) {
     const NameWord& word = reading.words[w];
-    const bool unfinished = reading.unfinished && w + 1 == reading.words.size();
+    // An ordinal with its ending is finished, whatever follows.
+    const bool unfinished = reading.unfinished && w + 1 == reading.words.size() && !word.ordinal;
     if (names) {
       byName.emplace_back(rows);
       const std::uint64_t letters = fuzzy::lettersOf(word.text);
@@ -407,6 +413,8 @@ void StreetSearch::findNear(const QueryReading& reading, std::uint8_t index, Fin
       }
     }
     byText.emplace_back(rows);
+    if (!texts)
+      continue;
     const std::uint64_t letters = fuzzy::lettersOf(word.raw);
     for (std::uint32_t id = 0; id < texts_.wordCount(); ++id) {
       const std::string_view known = texts_.word(id);
@@ -437,7 +445,10 @@ void StreetSearch::findNear(const QueryReading& reading, std::uint8_t index, Fin
     hit.reading = index;
     if (const auto cost = names ? total(byName, row) : std::nullopt) {
       hit.byName = true;
-      hit.cost = *cost;
+      // Another kind of street than the type word asks for is one confusion away.
+      hit.cost = *cost + (reading.kind && kinds_[row] != *reading.kind ? 1 : 0);
+      const int asked = static_cast<int>(reading.words.size()) + (reading.kind ? 1 : 0);
+      hit.extraWords = std::max(0, nameWordCounts_[row] - asked);
     } else if (const auto inTexts = total(byText, row)) {
       hit.cost = *inTexts;
     } else {
@@ -518,16 +529,24 @@ SearchAnswer StreetSearch::search(std::string_view utf8Query, FindFields fields)
     if (transliteration::hasLatin(*encoded)) {
       others.emplace_back(find_text::fold(key_layout::toRussian(*encoded)),
                           QueryReading::Source::OtherLayout);
+      // Signs before and after words typed as the signs themselves.
+      others.emplace_back(find_text::fold(key_layout::toRussianWithinWords(*encoded)),
+                          QueryReading::Source::OtherLayout);
       for (const auto scheme : transliteration::kSchemes)
         others.emplace_back(transliteration::fromLatin(*encoded, scheme),
                             QueryReading::Source::Transliterated);
     } else {
-      // Latin letters typed with the Russian layout on ("лшкщмф" for "kirova").
+      // Latin letters typed with the Russian layout on ("лшкщмф" for
+      // "kirova"): only when every key is a Latin letter's.
       const std::string latin = key_layout::toUs(*encoded);
-      if (transliteration::hasLatin(latin)) {
+      const bool plausible = std::all_of(latin.begin(), latin.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || isDigit(c) || isSpace(c) ||
+               c == '-';
+      });
+      if (plausible && transliteration::hasLatin(latin)) {
         for (const auto scheme : transliteration::kSchemes)
           others.emplace_back(transliteration::fromLatin(latin, scheme),
-                              QueryReading::Source::Transliterated);
+                              QueryReading::Source::LatinOnRussianLayout);
       }
     }
     for (const auto& [text, source] : others) {

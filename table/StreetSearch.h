@@ -51,15 +51,18 @@ struct SearchHit {
   SearchTier tier = SearchTier::OtherTexts;
   bool byName = false;  // the name holds every word (tiers 1 and 2; near matches by name)
   int cost = 0;         // Near: what the typos cost, in half edits (fuzzy::kEditCost a whole one)
+  int extraWords = 0;   // Near by name: the name's words the query does not match
   std::uint8_t reading = 0;         // index into SearchAnswer::readings of what matched
   std::optional<HousePlace> house;  // set for a hit by name when the query asks for a house
 
   // The order of an answer: tier, then near matches by name before those by
-  // other texts and nearer before farther, then the table's order.
+  // other texts, nearer before farther and fewer words left over before
+  // more, then the table's order.
   friend bool operator<(const SearchHit& a, const SearchHit& b) {
     const auto key = [](const SearchHit& h) {
       const bool near = h.tier == SearchTier::Near;
-      return std::tuple(h.tier, near && !h.byName, near ? h.cost : 0, h.row);
+      return std::tuple(h.tier, near && !h.byName, near ? h.cost : 0, near ? h.extraWords : 0,
+                        h.row);
     };
     return key(a) < key(b);
   }
@@ -68,7 +71,12 @@ struct SearchHit {
 // One way of reading the query: as typed, or through the other layout or a
 // transliteration. Intentionally copyable.
 struct QueryReading {
-  enum class Source : std::uint8_t { AsTyped, OtherLayout, Transliterated };
+  enum class Source : std::uint8_t {
+    AsTyped,
+    OtherLayout,           // Latin letters read as the Russian letters of their keys
+    Transliterated,        // Latin letters read by a transliteration
+    LatinOnRussianLayout,  // Russian letters read as the Latin of their keys, then transliterated
+  };
   Source source = Source::AsTyped;
   std::string text;                  // folded Windows-1251, up to the words ignored
   std::vector<NameWord> words;       // its words, type word and house left out
@@ -169,6 +177,7 @@ class StreetSearch {
   std::string canonical_;
   std::vector<std::uint32_t> canonicalStarts_;
   std::vector<StreetKind> kinds_;
+  std::vector<std::uint8_t> nameWordCounts_;  // the words of canonical_ per row
   // The rows in order of their name keys (nameKey), and the keys.
   std::string keys_;
   std::vector<std::uint32_t> keyStarts_;  // per row

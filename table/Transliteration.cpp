@@ -11,13 +11,16 @@ namespace transliteration {
 namespace {
 
 // One letter's Latin spelling. A reading-only spelling has no letter to
-// write back; `afterVowel`, when set, is what it reads as after a vowel
-// (a lone "i" or "y" there is й).
+// write back, a writing-only one is read by another letter's rule;
+// `afterVowel`, when set, is what it reads as after a vowel (a lone "i" or
+// "y" there is й).
 struct Spelling {
   const char* russian;  // UTF-8, one small letter or two ("кс")
   const char* latin;
   const char* afterVowel = nullptr;
   bool readOnly = false;
+  bool writeOnly = false;
+  bool afterSign = false;  // read as `afterVowel` also where no letter comes before ("2-y")
 };
 
 // The 33 letters in alphabet order (ё, which folds to е, included), then the
@@ -111,7 +114,7 @@ const std::vector<Spelling> kCommon = {
     {"ж", "zh"},
     {"з", "z"},
     {"и", "i"},
-    {"й", "y"},
+    {"й", "y", nullptr, false, true},  // read by ы's rule
     {"к", "k"},
     {"л", "l"},
     {"м", "m"},
@@ -129,7 +132,7 @@ const std::vector<Spelling> kCommon = {
     {"ш", "sh"},
     {"щ", "shch"},
     {"ъ", ""},
-    {"ы", "y", "й"},
+    {"ы", "y", "й", false, false, true},
     {"ь", ""},
     {"э", "e"},
     {"ю", "yu"},
@@ -152,6 +155,7 @@ struct Table {
     std::string latin;
     std::string russian;
     std::optional<std::string> afterVowel;
+    bool afterSign;
   };
   std::vector<Reading> readings;
 };
@@ -165,11 +169,12 @@ Table tableOf(const std::vector<Spelling>& spellings) {
       table.latinOf[letter] = s.latin;
       table.writes[letter] = true;
     }
-    if (*s.latin != '\0') {
+    if (*s.latin != '\0' && !s.writeOnly) {
       table.readings.push_back(
           {s.latin, russian,
            s.afterVowel ? std::optional<std::string>(cp1251::fromUtf8(s.afterVowel).value())
-                        : std::nullopt});
+                        : std::nullopt,
+           s.afterSign});
     }
   }
   // Longest first; of two equal spellings the first written wins.
@@ -223,7 +228,8 @@ std::string fromLatin(std::string_view latin, Scheme scheme) {
       out += lowered[i++];
       continue;
     }
-    const bool afterVowel = !out.empty() && isRussianVowel(out.back());
+    const bool afterSign = read->afterSign && (out.empty() || !find_text::isWordChar(out.back()));
+    const bool afterVowel = afterSign || (!out.empty() && isRussianVowel(out.back()));
     out += afterVowel && read->afterVowel ? *read->afterVowel : read->russian;
     i += read->latin.size();
   }
