@@ -495,10 +495,13 @@ SearchAnswer StreetSearch::search(std::string_view utf8Query, FindFields fields)
   if (answer.textQuery.isEmpty() || fields == 0)
     return answer;
   const auto encoded = cp1251::fromUtf8(bounded);
-  // "трамвай 4" asks for a route, not for house 4 of a street.
-  const bool houses =
-      std::none_of(answer.textQuery.terms().begin(), answer.textQuery.terms().end(),
-                   [](const FindTerm& term) { return term.kind == FindTerm::Kind::Route; });
+  // "трамвай 4" asks for a route, not for house 4 of a street, and a route
+  // or a phrase in quotes asks for exactly that: nothing near it.
+  const bool routes =
+      std::any_of(answer.textQuery.terms().begin(), answer.textQuery.terms().end(),
+                  [](const FindTerm& term) { return term.kind == FindTerm::Kind::Route; });
+  const bool houses = !routes;
+  const bool exactly = routes || bounded.find('"') != std::string_view::npos;
   const bool unfinished = answer.wordsIgnored == 0 && !bounded.empty() && !isSpace(bounded.back());
   if (encoded) {
     const std::string folded = find_text::fold(*encoded);
@@ -509,6 +512,14 @@ SearchAnswer StreetSearch::search(std::string_view utf8Query, FindFields fields)
   if (chosen(fields, FindField::Name)) {
     for (std::size_t r = 0; r < answer.readings.size(); ++r)
       findByName(answer.readings[r], static_cast<std::uint8_t>(r), hits);
+    // A street found by both readings keeps the better; of equals, the one
+    // with the house (which comes first).
+    std::stable_sort(hits.begin(), hits.end(), [](const SearchHit& a, const SearchHit& b) {
+      return std::tuple(a.row, a.tier) < std::tuple(b.row, b.tier);
+    });
+    hits.erase(std::unique(hits.begin(), hits.end(),
+                           [](const SearchHit& a, const SearchHit& b) { return a.row == b.row; }),
+               hits.end());
   }
   // Tier 3: what the finder finds that the names do not.
   std::vector<bool> byName(static_cast<std::size_t>(table_.recordCount()), false);
@@ -524,7 +535,7 @@ SearchAnswer StreetSearch::search(std::string_view utf8Query, FindFields fields)
     }
   }
   // Tier 4: near matches, of the query as typed and of its other readings.
-  if (!named && encoded) {
+  if (!named && encoded && !exactly) {
     std::vector<std::pair<std::string, QueryReading::Source>> others;
     if (transliteration::hasLatin(*encoded)) {
       others.emplace_back(find_text::fold(key_layout::toRussian(*encoded)),

@@ -93,7 +93,7 @@ const std::vector<Spelling> kPassport = {
     {"ч", "ch"},
     {"ш", "sh"},
     {"щ", "shch"},
-    {"ъ", "ie"},
+    {"ъ", "ie", nullptr, false, true},  // "ie" reads as ие
     {"ы", "y"},
     {"ь", ""},
     {"э", "e"},
@@ -140,7 +140,6 @@ const std::vector<Spelling> kCommon = {
     {"й", "j", nullptr, true},
     {"кс", "x", nullptr, true},
     {"х", "h", nullptr, true},
-    {"щ", "sch", nullptr, true},
     {"ц", "c", nullptr, true},
     {"ь", "'", nullptr, true},
     {"в", "w", nullptr, true},
