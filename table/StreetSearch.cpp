@@ -495,13 +495,12 @@ SearchAnswer StreetSearch::search(std::string_view utf8Query, FindFields fields)
   if (answer.textQuery.isEmpty() || fields == 0)
     return answer;
   const auto encoded = cp1251::fromUtf8(bounded);
-  // "трамвай 4" asks for a route, not for house 4 of a street, and a route
-  // or a phrase in quotes asks for exactly that: nothing near it.
+  // "трамвай 4" asks for a route, not for house 4 of a street, and nothing
+  // near it: a route's number is never misspelt.
   const bool routes =
       std::any_of(answer.textQuery.terms().begin(), answer.textQuery.terms().end(),
                   [](const FindTerm& term) { return term.kind == FindTerm::Kind::Route; });
   const bool houses = !routes;
-  const bool exactly = routes || bounded.find('"') != std::string_view::npos;
   const bool unfinished = answer.wordsIgnored == 0 && !bounded.empty() && !isSpace(bounded.back());
   if (encoded) {
     const std::string folded = find_text::fold(*encoded);
@@ -535,7 +534,7 @@ SearchAnswer StreetSearch::search(std::string_view utf8Query, FindFields fields)
     }
   }
   // Tier 4: near matches, of the query as typed and of its other readings.
-  if (!named && encoded && !exactly) {
+  if (!named && encoded && !routes) {
     std::vector<std::pair<std::string, QueryReading::Source>> others;
     if (transliteration::hasLatin(*encoded)) {
       others.emplace_back(find_text::fold(key_layout::toRussian(*encoded)),

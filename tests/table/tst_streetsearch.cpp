@@ -565,7 +565,7 @@ void TestStreetSearch::tiers() {
 // Tier 3 holds what the finder finds that the names do not: "трамвай 4"
 // names no street, so all of the finder's streets, in its order.
 void TestStreetSearch::routesAsTheFinderFindsThem() {
-  for (const char* query : {"трамвай 4", "тр 4", "автобус 110 120", "\"Гостиный двор\""}) {
+  for (const char* query : {"трамвай 4", "тр 4", "автобус 110 120", "трол 3 \"Гостиный двор\""}) {
     const SearchAnswer answer = search_->search(query, kAllFindFields);
     const std::vector<int> found = search_->finder().find(FindQuery::parse(query), kAllFindFields);
     std::vector<int> rows;
