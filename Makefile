@@ -84,6 +84,7 @@ fuzz-coverage: deps
 bench: build
 	./$(BUILD)/bench/streets_bench $(BENCH_ARGS)
 	./$(BUILD)/bench/find_bench $(BENCH_ARGS)
+	./$(BUILD)/bench/search_bench $(BENCH_ARGS)
 	./$(BUILD)/bench/find_window_bench $(BENCH_ARGS)
 
 # The program's start-up to its first paint beside a bare window.

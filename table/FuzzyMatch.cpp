@@ -178,6 +178,8 @@ std::optional<int> distance(std::string_view typed, std::string_view word, int b
 std::optional<int> nearness(std::string_view typed, std::string_view word, bool unfinished) {
   if (typed == word || (unfinished && !typed.empty() && word.starts_with(typed)))
     return 0;
+  if (typed.size() > kLongestWord || word.size() > kLongestWord)
+    return std::nullopt;
   const int whole = allowance(word);
   const int begun = unfinished ? allowance(typed) : 0;
   const int bound = std::max(whole, begun);
@@ -212,24 +214,34 @@ std::uint64_t lettersOf(std::string_view word) {
 
 bool mayBeNear(std::string_view typed, std::uint64_t typedLetters, std::string_view word,
                std::uint64_t wordLetters, bool unfinished) {
-  // Each letter of the typed word missing from the word takes an edit of at
-  // least half cost; ц for тс mends two at once.
+  if (typed.size() > kLongestWord || word.size() > kLongestWord)
+    return false;
+  // Each letter of one word missing from the other takes an edit of at least
+  // half cost; ц for тс mends two at once.
   static const std::uint64_t te = lettersOf(cp1251::fromUtf8("т").value());
   static const std::uint64_t es = lettersOf(cp1251::fromUtf8("с").value());
-  const auto fewMissing = [&](std::uint64_t present, int bound) {
-    std::uint64_t missing = typedLetters & ~present;
-    if ((missing & te) && (missing & es))
-      missing &= ~es;
-    return std::popcount(missing) <= bound;
+  const auto missing = [&](std::uint64_t from, std::uint64_t in) {
+    std::uint64_t gone = from & ~in;
+    if ((gone & te) && (gone & es))
+      gone &= ~es;
+    return std::popcount(gone);
   };
-  if (fewMissing(wordLetters, allowance(word)))
+  const int whole = allowance(word);
+  const std::size_t shorter = std::min(typed.size(), word.size());
+  const std::size_t longer = std::max(typed.size(), word.size());
+  if (whole > 0 && longer - shorter <= static_cast<std::size_t>(whole) &&
+      std::max(missing(typedLetters, wordLetters), missing(wordLetters, typedLetters)) <= whole)
     return true;
-  // An unfinished word is near a beginning of the word no longer than it
-  // and its allowance.
+  // An unfinished word is near a beginning of the word: one no longer than
+  // it and its allowance, and no shorter than it less its allowance.
   const int begun = unfinished ? allowance(typed) : 0;
-  return begun > 0 &&
-         fewMissing(lettersOf(word.substr(0, typed.size() + static_cast<std::size_t>(begun))),
-                    begun);
+  if (begun <= 0 || typed.size() > word.size() + static_cast<std::size_t>(begun))
+    return false;
+  const auto bound = static_cast<std::size_t>(begun);
+  const std::uint64_t longest = lettersOf(word.substr(0, typed.size() + bound));
+  const std::uint64_t shortest =
+      lettersOf(word.substr(0, typed.size() > bound ? typed.size() - bound : 0));
+  return missing(typedLetters, longest) <= begun && missing(shortest, typedLetters) <= begun;
 }
 
 }  // namespace fuzzy

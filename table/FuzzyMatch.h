@@ -36,9 +36,10 @@ std::optional<int> nearness(std::string_view typed, std::string_view word, bool 
 // for a quick test before nearness: see mayBeNear.
 std::uint64_t lettersOf(std::string_view word);
 
-// Returns false when `typed` is certainly not near a word holding `word`'s
-// letters: more of its letters are missing there than the allowances
-// admit. Cheap: a scan of a vocabulary tests this first.
+// Returns false when `typed` is certainly not near `word`, whose letters
+// are `wordLetters`: their lengths differ, or more letters of one are
+// missing from the other, by more than the allowances admit. Cheap: a scan
+// of a vocabulary tests this before nearness.
 bool mayBeNear(std::string_view typed, std::uint64_t typedLetters, std::string_view word,
                std::uint64_t wordLetters, bool unfinished);
 

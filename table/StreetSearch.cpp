@@ -288,10 +288,6 @@ StreetSearch::StreetSearch(const StreetTable& table) : table_(table), finder_(ta
       WordStartIndex(rows, 1, [&](std::size_t row, std::size_t) { return canonicalName(row); });
   texts_ = WordStartIndex(rows, kFindFieldCount,
                           [&](std::size_t row, std::size_t field) { return fields[row][field]; });
-  for (std::uint32_t id = 0; id < names_.wordCount(); ++id)
-    nameLetters_.push_back(fuzzy::lettersOf(names_.word(id)));
-  for (std::uint32_t id = 0; id < texts_.wordCount(); ++id)
-    textLetters_.push_back(fuzzy::lettersOf(texts_.word(id)));
 }
 
 std::string_view StreetSearch::canonicalName(std::size_t row) const {
@@ -302,8 +298,7 @@ std::string_view StreetSearch::canonicalName(std::size_t row) const {
 std::size_t StreetSearch::heapBytes() const {
   return finder_.heapBytes() + canonical_.capacity() + capacityBytes(canonicalStarts_) +
          capacityBytes(kinds_) + capacityBytes(nameWordCounts_) + keys_.capacity() +
-         capacityBytes(keyStarts_) + names_.heapBytes() + texts_.heapBytes() +
-         capacityBytes(nameLetters_) + capacityBytes(textLetters_);
+         capacityBytes(keyStarts_) + names_.heapBytes() + texts_.heapBytes();
 }
 
 bool StreetSearch::nameHolds(const QueryReading& reading, std::size_t row) const {
@@ -406,7 +401,7 @@ void StreetSearch::findNear(const QueryReading& reading, std::uint8_t index, Fin
       const std::uint64_t letters = fuzzy::lettersOf(word.text);
       for (std::uint32_t id = 0; id < names_.wordCount(); ++id) {
         const std::string_view known = names_.word(id);
-        if (!fuzzy::mayBeNear(word.text, letters, known, nameLetters_[id], unfinished))
+        if (!fuzzy::mayBeNear(word.text, letters, known, fuzzy::lettersOf(known), unfinished))
           continue;
         if (const auto cost = fuzzy::nearness(word.text, known, unfinished))
           byName.back().lower(names_.rowsOf(id, 0), *cost);
@@ -418,7 +413,7 @@ void StreetSearch::findNear(const QueryReading& reading, std::uint8_t index, Fin
     const std::uint64_t letters = fuzzy::lettersOf(word.raw);
     for (std::uint32_t id = 0; id < texts_.wordCount(); ++id) {
       const std::string_view known = texts_.word(id);
-      if (!fuzzy::mayBeNear(word.raw, letters, known, textLetters_[id], unfinished))
+      if (!fuzzy::mayBeNear(word.raw, letters, known, fuzzy::lettersOf(known), unfinished))
         continue;
       const auto cost = fuzzy::nearness(word.raw, known, unfinished);
       if (!cost)
@@ -547,13 +542,14 @@ SearchAnswer StreetSearch::search(std::string_view utf8Query, FindFields fields)
                             QueryReading::Source::Transliterated);
     } else {
       // Latin letters typed with the Russian layout on ("лшкщмф" for
-      // "kirova"): only when every key is a Latin letter's.
+      // "kirova"): only when every key is a Latin letter's and the query
+      // finds nothing as typed.
       const std::string latin = key_layout::toUs(*encoded);
       const bool plausible = std::all_of(latin.begin(), latin.end(), [](char c) {
         return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || isDigit(c) || isSpace(c) ||
                c == '-';
       });
-      if (plausible && transliteration::hasLatin(latin)) {
+      if (plausible && hits.empty() && transliteration::hasLatin(latin)) {
         for (const auto scheme : transliteration::kSchemes)
           others.emplace_back(transliteration::fromLatin(latin, scheme),
                               QueryReading::Source::LatinOnRussianLayout);

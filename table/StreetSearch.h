@@ -184,7 +184,4 @@ class StreetSearch {
   std::vector<std::uint32_t> byKey_;
   WordStartIndex names_;  // the words of canonical_, one field
   WordStartIndex texts_;  // the words of the four texts, folded, one field each
-  // Per word of names_ and texts_, its letters (fuzzy::lettersOf).
-  std::vector<std::uint64_t> nameLetters_;
-  std::vector<std::uint64_t> textLetters_;
 };
