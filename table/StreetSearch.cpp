@@ -515,13 +515,17 @@ SearchAnswer StreetSearch::search(std::string_view utf8Query, FindFields fields)
                            [](const SearchHit& a, const SearchHit& b) { return a.row == b.row; }),
                hits.end());
   }
-  // Tier 3: what the finder finds that the names do not.
-  std::vector<bool> byName(static_cast<std::size_t>(table_.recordCount()), false);
-  for (const SearchHit& hit : hits)
-    byName[static_cast<std::size_t>(hit.row)] = true;
+  // Tier 1 before tier 2, each in the table's order.
+  std::stable_partition(hits.begin(), hits.end(),
+                        [](const SearchHit& hit) { return hit.tier == SearchTier::ExactName; });
   const bool named = !hits.empty();
+  std::vector<bool> found(static_cast<std::size_t>(table_.recordCount()), false);
+  for (const SearchHit& hit : hits)
+    found[static_cast<std::size_t>(hit.row)] = true;
+  // Tier 3: what the finder finds that the names do not.
   for (const int row : finder_.find(answer.textQuery, fields)) {
-    if (!byName[static_cast<std::size_t>(row)]) {
+    if (!found[static_cast<std::size_t>(row)]) {
+      found[static_cast<std::size_t>(row)] = true;
       SearchHit hit;
       hit.row = row;
       hit.tier = SearchTier::OtherTexts;
@@ -555,31 +559,34 @@ SearchAnswer StreetSearch::search(std::string_view utf8Query, FindFields fields)
                               QueryReading::Source::LatinOnRussianLayout);
       }
     }
-    for (const auto& [text, source] : others) {
+    for (const auto& other : others) {
+      const std::string& text = other.first;
       const bool repeated = std::any_of(answer.readings.begin(), answer.readings.end(),
                                         [&](const QueryReading& r) { return r.text == text; });
       if (!repeated)
-        addReadings(text, text, source, unfinished, houses, answer.house, answer.readings);
+        addReadings(text, text, other.second, unfinished, houses, answer.house, answer.readings);
     }
     std::vector<SearchHit> near;
     for (std::size_t r = 0; r < answer.readings.size(); ++r)
       findNear(answer.readings[r], static_cast<std::uint8_t>(r), fields, near);
     // Of a street's near matches the best; none for a street already found.
     std::sort(near.begin(), near.end(), [](const SearchHit& a, const SearchHit& b) {
-      return std::tuple(a.row, !a.byName, a.cost, a.reading) <
-             std::tuple(b.row, !b.byName, b.cost, b.reading);
+      return std::tuple(a.row, !a.byName, a.cost, a.extraWords, a.reading) <
+             std::tuple(b.row, !b.byName, b.cost, b.extraWords, b.reading);
     });
+    std::vector<SearchHit> best;
     for (std::size_t k = 0; k < near.size(); ++k) {
       const auto row = static_cast<std::size_t>(near[k].row);
-      if ((k == 0 || near[k - 1].row != near[k].row) && !byName[row])
-        hits.push_back(near[k]);
+      if ((k == 0 || near[k - 1].row != near[k].row) && !found[row])
+        best.push_back(near[k]);
     }
+    std::sort(best.begin(), best.end());
+    hits.insert(hits.end(), best.begin(), best.end());
   }
   for (SearchHit& hit : hits) {
     if (hit.byName && answer.house && answer.readings[hit.reading].withHouse)
       hit.house = housePlace(hit.row, answer.house->number);
   }
-  std::sort(hits.begin(), hits.end());
   if (!hits.empty() && hits.front().tier == SearchTier::Near) {
     const QueryReading& used = answer.readings[hits.front().reading];
     if (used.source != QueryReading::Source::AsTyped)

@@ -52,7 +52,7 @@ struct SearchHit {
   bool byName = false;  // the name holds every word (tiers 1 and 2; near matches by name)
   int cost = 0;         // Near: what the typos cost, in half edits (fuzzy::kEditCost a whole one)
   int extraWords = 0;   // Near by name: the name's words the query does not match
-  std::uint8_t reading = 0;         // index into SearchAnswer::readings of what matched
+  std::uint8_t reading = 0;  // tiers 1, 2 and 4: index into SearchAnswer::readings of what matched
   std::optional<HousePlace> house;  // set for a hit by name when the query asks for a house
 
   // The order of an answer: tier, then near matches by name before those by
