@@ -77,16 +77,17 @@ std::vector<int> bruteForce(const Carried& carried, const FindQuery& query, Find
     return rows;
   for (std::size_t row = 0; row < carried.folded.size(); ++row) {
     const auto& texts = carried.folded[row];
-    const bool all = std::all_of(query.terms().begin(), query.terms().end(), [&](const FindTerm& t) {
-      if (t.kind == FindTerm::Kind::Route)
-        return (fields & findFieldBit(FindField::Directions)) &&
-               listsRoute(texts[static_cast<std::size_t>(FindField::Directions)], t);
-      for (std::size_t f = 0; f < kFindFieldCount; ++f) {
-        if ((fields & (1U << f)) && holds(texts[f], t))
-          return true;
-      }
-      return false;
-    });
+    const bool all =
+        std::all_of(query.terms().begin(), query.terms().end(), [&](const FindTerm& t) {
+          if (t.kind == FindTerm::Kind::Route)
+            return (fields & findFieldBit(FindField::Directions)) &&
+                   listsRoute(texts[static_cast<std::size_t>(FindField::Directions)], t);
+          for (std::size_t f = 0; f < kFindFieldCount; ++f) {
+            if ((fields & (1U << f)) && holds(texts[f], t))
+              return true;
+          }
+          return false;
+        });
     if (all)
       rows.push_back(static_cast<int>(row));
   }
@@ -111,7 +112,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static const Carried carried;
   static const StreetSearch search(carried.table);
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  const auto fields = static_cast<FindFields>((size == 0 ? kAllFindFields : data[0]) & kAllFindFields);
+  const auto fields =
+      static_cast<FindFields>((size == 0 ? kAllFindFields : data[0]) & kAllFindFields);
 
   const SearchAnswer answer = search.search(text, fields);
   // Words past the bound are counted, not looked for.
@@ -128,7 +130,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     while (i < size && !space(i))
       ++i;
   }
-  require(answer.wordsIgnored == (words > StreetSearch::kMostWords ? words - StreetSearch::kMostWords : 0));
+  require(answer.wordsIgnored ==
+          (words > StreetSearch::kMostWords ? words - StreetSearch::kMostWords : 0));
   // The finder answers the query the engine gave it as a brute force does.
   const std::vector<int> found = search.finder().find(answer.textQuery, fields);
   require(found == bruteForce(carried, answer.textQuery, fields));
