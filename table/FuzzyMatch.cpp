@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -99,17 +98,24 @@ int fill(std::string_view typed, std::string_view word, int bound, int& bestPref
   const std::size_t n = word.size();
   std::array<std::array<int, kLongestWord + 1>, kLongestWord + 1> d;
   // Per letter, the last row whose typed letter it is (0: none yet).
-  std::array<std::size_t, 256> lastRow{};
+  std::array<std::uint8_t, 256> lastRow{};
+  // What deleting each typed letter and inserting each letter of the word costs.
+  std::array<int, kLongestWord + 1> dropTyped;
+  std::array<int, kLongestWord + 1> addWord;
+  for (std::size_t i = 1; i <= m; ++i)
+    dropTyped[i] = dropCost(c, typed, i);
+  for (std::size_t j = 1; j <= n; ++j)
+    addWord[j] = dropCost(c, word, j);
   const auto band = static_cast<std::size_t>(bound);
   d[0][0] = 0;
   for (std::size_t j = 1; j <= n; ++j)
-    d[0][j] = j <= band ? d[0][j - 1] + dropCost(c, word, j) : kInfinity;
+    d[0][j] = j <= band ? d[0][j - 1] + addWord[j] : kInfinity;
   bestPrefix = m == 0 ? 0 : kInfinity;
   for (std::size_t i = 1; i <= m; ++i) {
     auto& cur = d[i];
     const auto& up = d[i - 1];
     const std::uint8_t t = at(typed, i - 1);
-    cur[0] = i <= band ? up[0] + dropCost(c, typed, i) : kInfinity;
+    cur[0] = i <= band ? up[0] + dropTyped[i] : kInfinity;
     int least = cur[0];
     const std::size_t from = i > band ? i - band : 1;
     const std::size_t to = std::min(n, i + band);
@@ -123,8 +129,8 @@ int fill(std::string_view typed, std::string_view word, int bound, int& bestPref
       if (t == w)
         lastColumn = j;
       int best = up[j - 1] + c.substitute[t][w];
-      best = std::min(best, up[j] + dropCost(c, typed, i));
-      best = std::min(best, cur[j - 1] + dropCost(c, word, j));
+      best = std::min(best, up[j] + dropTyped[i]);
+      best = std::min(best, cur[j - 1] + addWord[j]);
       if (k > 0 && l > 0 && d[k - 1][l - 1] < kInfinity) {
         const auto between = static_cast<int>((i - k - 1) + (j - l - 1));
         best = std::min(best, d[k - 1][l - 1] + kEditCost * (1 + between));
@@ -145,7 +151,7 @@ int fill(std::string_view typed, std::string_view word, int bound, int& bestPref
     }
     for (std::size_t j = to + 1; j <= n; ++j)
       cur[j] = kInfinity;
-    lastRow[t] = i;
+    lastRow[t] = static_cast<std::uint8_t>(i);
     if (least > bound)
       return kInfinity;
   }
@@ -201,47 +207,136 @@ std::optional<int> nearness(std::string_view typed, std::string_view word, bool 
   return best;
 }
 
-std::uint64_t lettersOf(std::string_view word) {
-  std::uint64_t letters = 0;
+std::uint32_t lettersOf(std::string_view word) {
+  std::uint32_t letters = 0;
   for (const char c : word) {
     const auto b = static_cast<std::uint8_t>(c);
-    // Small Russian letters have a bit each, the other bytes share the rest.
-    const unsigned bit = b >= 0xE0 ? b - 0xE0U : 32 + b % 32;
-    letters |= std::uint64_t{1} << bit;
+    if (b >= 0xE0)  // а … я
+      letters |= std::uint32_t{1} << (b - 0xE0U);
   }
   return letters;
 }
 
-bool mayBeNear(std::string_view typed, std::uint64_t typedLetters, std::string_view word,
-               std::uint64_t wordLetters, bool unfinished) {
-  if (typed.size() > kLongestWord || word.size() > kLongestWord)
-    return false;
+Word wordOf(std::string_view text) {
+  return {text, lettersOf(text), lettersOf(text.substr(0, kFirstLetters)),
+          static_cast<std::uint8_t>(allowance(text))};
+}
+
+namespace {
+
+// Returns true iff `letters` has at most `most` bits set.
+bool atMost(std::uint32_t letters, int most) {
+  for (int n = 0; letters != 0; ++n, letters &= letters - 1) {
+    if (n == most)
+      return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+Pattern patternOf(std::string_view typed) {
+  Pattern pattern;
+  pattern.word = wordOf(typed);
+  for (std::size_t i = 0; i < std::min(typed.size(), kLongestWord); ++i)
+    pattern.places[static_cast<std::uint8_t>(typed[i])] |= std::uint64_t{1} << i;
+  return pattern;
+}
+
+namespace {
+
+// The plain edit distance (insert, delete, substitute, each one) of the
+// typed word to the whole of `known`, and its least to a beginning of it:
+// Myers' bit-parallel table as Hyyrö writes it, a column per letter. Stops
+// once neither can come within its bound.
+void plainDistances(const Pattern& typed, std::string_view known, int wholeBound, int begunBound,
+                    int& whole, int& begun) {
+  const auto m = static_cast<int>(typed.word.text.size());
+  const std::uint64_t all = m == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << m) - 1;
+  const std::uint64_t last = std::uint64_t{1} << (m - 1);
+  std::uint64_t pv = all;
+  std::uint64_t mv = 0;
+  int score = m;
+  begun = m;
+  const auto n = static_cast<int>(known.size());
+  for (int j = 0; j < n; ++j) {
+    const std::uint64_t eq =
+        typed.places[static_cast<std::uint8_t>(known[static_cast<std::size_t>(j)])];
+    const std::uint64_t xv = eq | mv;
+    const std::uint64_t xh = (((eq & pv) + pv) ^ pv) | eq;
+    std::uint64_t ph = mv | ~(xh | pv);
+    std::uint64_t mh = pv & xh;
+    if (ph & last)
+      ++score;
+    else if (mh & last)
+      --score;
+    ph = (ph << 1) | 1;
+    mh <<= 1;
+    pv = (mh | ~(xv | ph)) & all;
+    mv = ph & xv & all;
+    begun = std::min(begun, score);
+    // Later columns cost at least one more each for a beginning, and can
+    // lower the whole word's by one each at most.
+    if (j + 1 - m > begunBound && score - (n - j - 1) > wholeBound) {
+      whole = score - (n - j - 1);
+      return;
+    }
+  }
+  whole = score;
+}
+
+}  // namespace
+
+bool mayBeNear(const Pattern& typed, const Word& known, bool unfinished) {
+  const Word& word = typed.word;
+  if (word.text.size() > kLongestWord || known.text.size() > kLongestWord ||
+      (!unfinished && known.allowance == 0))
+    return known.text == word.text;
   // Each letter of one word missing from the other takes an edit of at least
   // half cost; ц for тс mends two at once.
-  static const std::uint64_t te = lettersOf(cp1251::fromUtf8("т").value());
-  static const std::uint64_t es = lettersOf(cp1251::fromUtf8("с").value());
-  const auto missing = [&](std::uint64_t from, std::uint64_t in) {
-    std::uint64_t gone = from & ~in;
+  constexpr std::uint32_t te = std::uint32_t{1} << (0xF2 - 0xE0);      // т
+  constexpr std::uint32_t es = std::uint32_t{1} << (0xF1 - 0xE0);      // с
+  constexpr std::uint32_t tseBit = std::uint32_t{1} << (0xF6 - 0xE0);  // ц
+  const auto fewMissing = [&](std::uint32_t from, std::uint32_t in, int most) {
+    std::uint32_t gone = from & ~in;
     if ((gone & te) && (gone & es))
       gone &= ~es;
-    return std::popcount(gone);
+    return atMost(gone, most);
   };
-  const int whole = allowance(word);
-  const std::size_t shorter = std::min(typed.size(), word.size());
-  const std::size_t longer = std::max(typed.size(), word.size());
-  if (whole > 0 && longer - shorter <= static_cast<std::size_t>(whole) &&
-      std::max(missing(typedLetters, wordLetters), missing(wordLetters, typedLetters)) <= whole)
-    return true;
+  const int whole = known.allowance;
+  const std::size_t shorter = std::min(word.text.size(), known.text.size());
+  const std::size_t longer = std::max(word.text.size(), known.text.size());
+  const bool wholeMay = whole > 0 && longer - shorter <= static_cast<std::size_t>(whole) &&
+                        fewMissing(word.letters, known.letters, whole) &&
+                        fewMissing(known.letters, word.letters, whole);
   // An unfinished word is near a beginning of the word: one no longer than
-  // it and its allowance, and no shorter than it less its allowance.
-  const int begun = unfinished ? allowance(typed) : 0;
-  if (begun <= 0 || typed.size() > word.size() + static_cast<std::size_t>(begun))
-    return false;
-  const auto bound = static_cast<std::size_t>(begun);
-  const std::uint64_t longest = lettersOf(word.substr(0, typed.size() + bound));
-  const std::uint64_t shortest =
-      lettersOf(word.substr(0, typed.size() > bound ? typed.size() - bound : 0));
-  return missing(typedLetters, longest) <= begun && missing(shortest, typedLetters) <= begun;
+  // it and its allowance. The whole word's letters hold those of any
+  // beginning; the first few are in every beginning as long as the typed
+  // word less its allowance.
+  const int begunBound = unfinished ? word.allowance : 0;
+  const std::size_t size = word.text.size();
+  bool begunMay = false;
+  if (begunBound > 0 && size <= known.text.size() + static_cast<std::size_t>(begunBound)) {
+    const auto bound = static_cast<std::size_t>(begunBound);
+    const std::size_t least = size > bound ? size - bound : 0;
+    const std::uint32_t shortest =
+        least >= kFirstLetters ? known.firstLetters : lettersOf(known.text.substr(0, least));
+    begunMay = fewMissing(shortest, word.letters, begunBound) &&
+               fewMissing(word.letters, known.letters, begunBound);
+  }
+  if (!wholeMay && !begunMay)
+    return unfinished && known.text.starts_with(word.text);
+  if (word.text.empty())
+    return true;
+  // Every edit costs at least half, so the plain distance is at most the
+  // cost; only ц for тс, two plain edits, costs half: with a ц about, twice.
+  const bool tse = ((word.letters | known.letters) & tseBit) != 0;
+  const int wholeLimit = wholeMay ? (tse ? 2 : 1) * whole : -1;
+  const int begunLimit = begunMay ? (tse ? 2 : 1) * begunBound : -1;
+  int plainWhole = 0;
+  int plainBegun = 0;
+  plainDistances(typed, known.text, wholeLimit, begunLimit, plainWhole, plainBegun);
+  return plainWhole <= wholeLimit || plainBegun <= begunLimit;
 }
 
 }  // namespace fuzzy

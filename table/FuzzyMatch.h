@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -32,15 +33,32 @@ std::optional<int> distance(std::string_view typed, std::string_view word, int b
 // does an unfinished word that begins `word`.
 std::optional<int> nearness(std::string_view typed, std::string_view word, bool unfinished);
 
-// The letters a word holds, one bit per letter (some letters share a bit),
-// for a quick test before nearness: see mayBeNear.
-std::uint64_t lettersOf(std::string_view word);
+// A word with what the quick test before nearness needs: a scan of a
+// vocabulary makes these once per word. Intentionally copyable.
+struct Word {
+  std::string_view text;
+  std::uint32_t letters = 0;       // bit k set iff the word holds the k-th small letter а … я
+  std::uint32_t firstLetters = 0;  // the same for its first kFirstLetters letters
+  std::uint8_t allowance = 0;      // allowance(text)
+};
+inline constexpr std::size_t kFirstLetters = 4;
+std::uint32_t lettersOf(std::string_view word);
+Word wordOf(std::string_view text);
 
-// Returns false when `typed` is certainly not near `word`, whose letters
-// are `wordLetters`: their lengths differ, or more letters of one are
-// missing from the other, by more than the allowances admit. Cheap: a scan
-// of a vocabulary tests this before nearness.
-bool mayBeNear(std::string_view typed, std::uint64_t typedLetters, std::string_view word,
-               std::uint64_t wordLetters, bool unfinished);
+// A typed word made ready for many quick tests: its Word and, per byte,
+// the bits of the places that hold it (for Myers' bit-parallel distance).
+// Intentionally copyable.
+struct Pattern {
+  Word word;
+  std::array<std::uint64_t, 256> places{};
+};
+Pattern patternOf(std::string_view typed);
+
+// Returns false when the typed word is certainly not near `known`: their
+// lengths differ, more letters of one are missing from the other, or their
+// plain edit distance (every edit one, as counted bit-parallel) is larger,
+// than the allowances admit. Cheap: a scan of a vocabulary tests this
+// before nearness.
+bool mayBeNear(const Pattern& typed, const Word& known, bool unfinished);
 
 }  // namespace fuzzy

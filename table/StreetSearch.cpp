@@ -288,6 +288,30 @@ StreetSearch::StreetSearch(const StreetTable& table) : table_(table), finder_(ta
       WordStartIndex(rows, 1, [&](std::size_t row, std::size_t) { return canonicalName(row); });
   texts_ = WordStartIndex(rows, kFindFieldCount,
                           [&](std::size_t row, std::size_t field) { return fields[row][field]; });
+  nameWords_ = describe(names_);
+  textWords_ = describe(texts_);
+  for (std::uint32_t id = 0; id < names_.wordCount(); ++id) {
+    if (texts_.wordEqualTo(names_.word(id)).empty())
+      nameOnlyWords_.push_back(id);
+  }
+}
+
+StreetSearch::Described StreetSearch::describe(const WordStartIndex& index) {
+  Described described;
+  described.letters.reserve(index.wordCount());
+  described.firstLetters.reserve(index.wordCount());
+  described.allowances.reserve(index.wordCount());
+  for (std::uint32_t id = 0; id < index.wordCount(); ++id) {
+    const fuzzy::Word word = fuzzy::wordOf(index.word(id));
+    described.letters.push_back(word.letters);
+    described.firstLetters.push_back(word.firstLetters);
+    described.allowances.push_back(word.allowance);
+  }
+  return described;
+}
+
+std::size_t StreetSearch::Described::heapBytes() const {
+  return capacityBytes(letters) + capacityBytes(firstLetters) + capacityBytes(allowances);
 }
 
 std::string_view StreetSearch::canonicalName(std::size_t row) const {
@@ -298,7 +322,8 @@ std::string_view StreetSearch::canonicalName(std::size_t row) const {
 std::size_t StreetSearch::heapBytes() const {
   return finder_.heapBytes() + canonical_.capacity() + capacityBytes(canonicalStarts_) +
          capacityBytes(kinds_) + capacityBytes(nameWordCounts_) + keys_.capacity() +
-         capacityBytes(keyStarts_) + names_.heapBytes() + texts_.heapBytes();
+         capacityBytes(keyStarts_) + names_.heapBytes() + texts_.heapBytes() +
+         nameWords_.heapBytes() + textWords_.heapBytes() + capacityBytes(nameOnlyWords_);
 }
 
 bool StreetSearch::nameHolds(const QueryReading& reading, std::size_t row) const {
@@ -391,37 +416,55 @@ void StreetSearch::findNear(const QueryReading& reading, std::uint8_t index, Fin
       textFields |= 1U << f;
   }
   // Russian letters read as Latin ones are far too often noise in the other texts.
-  const bool texts = reading.source != QueryReading::Source::LatinOnRussianLayout;
+  const bool otherTexts = (textFields & ~kNameFieldBit) != 0 &&
+                          reading.source != QueryReading::Source::LatinOnRussianLayout;
   for (std::size_t w = 0; w < reading.words.size(); ++w) {
     const NameWord& word = reading.words[w];
     // An ordinal with its ending is finished, whatever follows.
     const bool unfinished = reading.unfinished && w + 1 == reading.words.size() && !word.ordinal;
-    if (names) {
+    const fuzzy::Pattern asCompared = fuzzy::patternOf(word.text);
+    const fuzzy::Pattern asTyped = fuzzy::patternOf(word.raw);
+    // One scan of a vocabulary per word: of the names' alone when no other
+    // text is chosen or the word is compared in another form ("1-я" as
+    // "1"), else of the texts', whose words hold the names'.
+    const bool shared = word.text == word.raw;
+    if (names)
       byName.emplace_back(rows);
-      const std::uint64_t letters = fuzzy::lettersOf(word.text);
-      for (std::uint32_t id = 0; id < names_.wordCount(); ++id) {
-        const std::string_view known = names_.word(id);
-        if (!fuzzy::mayBeNear(word.text, letters, known, fuzzy::lettersOf(known), unfinished))
-          continue;
-        if (const auto cost = fuzzy::nearness(word.text, known, unfinished))
-          byName.back().lower(names_.rowsOf(id, 0), *cost);
+    if (otherTexts)
+      byText.emplace_back(rows);
+    const auto scan = [&](const WordStartIndex& vocabulary, const Described& described,
+                          const fuzzy::Pattern& typed, std::uint32_t id, auto&& take) {
+      const fuzzy::Word known = described.word(vocabulary, id);
+      if (fuzzy::mayBeNear(typed, known, unfinished)) {
+        if (const auto cost = fuzzy::nearness(typed.word.text, known.text, unfinished))
+          take(*cost);
       }
+    };
+    const auto byNameWord = [&](std::uint32_t id) {
+      return [&, id](int cost) { byName.back().lower(names_.rowsOf(id, 0), cost); };
+    };
+    if (names && (!otherTexts || !shared)) {
+      for (std::uint32_t id = 0; id < names_.wordCount(); ++id)
+        scan(names_, nameWords_, asCompared, id, byNameWord(id));
     }
-    byText.emplace_back(rows);
-    if (!texts)
+    if (!otherTexts)
       continue;
-    const std::uint64_t letters = fuzzy::lettersOf(word.raw);
     for (std::uint32_t id = 0; id < texts_.wordCount(); ++id) {
-      const std::string_view known = texts_.word(id);
-      if (!fuzzy::mayBeNear(word.raw, letters, known, fuzzy::lettersOf(known), unfinished))
-        continue;
-      const auto cost = fuzzy::nearness(word.raw, known, unfinished);
-      if (!cost)
-        continue;
-      for (std::size_t f = 0; f < kFindFieldCount; ++f) {
-        if (textFields & (1U << f))
-          byText.back().lower(texts_.rowsOf(id, f), *cost);
-      }
+      scan(texts_, textWords_, asTyped, id, [&](int cost) {
+        for (std::size_t f = 0; f < kFindFieldCount; ++f) {
+          if (textFields & (1U << f))
+            byText.back().lower(texts_.rowsOf(id, f), cost);
+        }
+        if (names && shared) {
+          const WordStartIndex::WordRun same = names_.wordEqualTo(texts_.word(id));
+          if (!same.empty())
+            byName.back().lower(names_.rowsOf(same.begin, 0), cost);
+        }
+      });
+    }
+    if (names && shared) {
+      for (const std::uint32_t id : nameOnlyWords_)
+        scan(names_, nameWords_, asCompared, id, byNameWord(id));
     }
   }
   const auto total = [](const std::vector<RowCosts>& costs, std::size_t row) -> std::optional<int> {
@@ -444,7 +487,7 @@ void StreetSearch::findNear(const QueryReading& reading, std::uint8_t index, Fin
       hit.cost = *cost + (reading.kind && kinds_[row] != *reading.kind ? 1 : 0);
       const int asked = static_cast<int>(reading.words.size()) + (reading.kind ? 1 : 0);
       hit.extraWords = std::max(0, nameWordCounts_[row] - asked);
-    } else if (const auto inTexts = total(byText, row)) {
+    } else if (const auto inTexts = otherTexts ? total(byText, row) : std::nullopt) {
       hit.cost = *inTexts;
     } else {
       continue;
@@ -541,9 +584,20 @@ SearchAnswer StreetSearch::search(std::string_view utf8Query, FindFields fields)
       // Signs before and after words typed as the signs themselves.
       others.emplace_back(find_text::fold(key_layout::toRussianWithinWords(*encoded)),
                           QueryReading::Source::OtherLayout);
-      for (const auto scheme : transliteration::kSchemes)
-        others.emplace_back(transliteration::fromLatin(*encoded, scheme),
-                            QueryReading::Source::Transliterated);
+      // A sign key between letters ("vjkjlt;yfz") is a letter of the other
+      // layout, never a transliteration (which writes only ` and ').
+      bool layoutSign = false;
+      for (std::size_t i = 1; i + 1 < encoded->size(); ++i) {
+        layoutSign = layoutSign || (std::string_view(";,.[]{}<>:\"").find((*encoded)[i]) !=
+                                        std::string_view::npos &&
+                                    transliteration::hasLatin(encoded->substr(i - 1, 1)) &&
+                                    transliteration::hasLatin(encoded->substr(i + 1, 1)));
+      }
+      for (const auto scheme : transliteration::kSchemes) {
+        if (!layoutSign)
+          others.emplace_back(transliteration::fromLatin(*encoded, scheme),
+                              QueryReading::Source::Transliterated);
+      }
     } else {
       // Latin letters typed with the Russian layout on ("лшкщмф" for
       // "kirova"): only when every key is a Latin letter's and the query

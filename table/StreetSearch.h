@@ -1,6 +1,7 @@
 #pragma once
 
 #include "table/FindQuery.h"
+#include "table/FuzzyMatch.h"
 #include "table/HouseRanges.h"
 #include "table/NameWords.h"
 #include "table/StreetFinder.h"
@@ -184,4 +185,18 @@ class StreetSearch {
   std::vector<std::uint32_t> byKey_;
   WordStartIndex names_;  // the words of canonical_, one field
   WordStartIndex texts_;  // the words of the four texts, folded, one field each
+  // Per word of names_ and of texts_, what the quick test needs (fuzzy::Word).
+  struct Described {
+    std::vector<std::uint32_t> letters;
+    std::vector<std::uint32_t> firstLetters;
+    std::vector<std::uint8_t> allowances;
+    fuzzy::Word word(const WordStartIndex& index, std::uint32_t id) const {
+      return {index.word(id), letters[id], firstLetters[id], allowances[id]};
+    }
+    std::size_t heapBytes() const;
+  };
+  static Described describe(const WordStartIndex& index);
+  Described nameWords_;
+  Described textWords_;
+  std::vector<std::uint32_t> nameOnlyWords_;  // the words of names_ that texts_ lacks
 };

@@ -257,8 +257,15 @@ void TestStreetSearch::nearnessAgainstOracle() {
       }
     }
     const bool unfinished = random.bounded(2) == 0;
-    const auto got = fuzzy::nearness(folded(typed), folded(word), unfinished);
+    const std::string typedFolded = folded(typed);
+    const std::string wordFolded = folded(word);
+    const auto got = fuzzy::nearness(typedFolded, wordFolded, unfinished);
     const auto want = oracle::nearness(typed, word, unfinished);
+    // The quick test before nearness never turns a near word away.
+    if (want &&
+        !fuzzy::mayBeNear(fuzzy::patternOf(typedFolded), fuzzy::wordOf(wordFolded), unfinished))
+      QFAIL(qPrintable(
+          u"%1 → %2 (%3): the quick test turned it away"_s.arg(typed, word).arg(unfinished)));
     if (got != want) {
       QFAIL(qPrintable(u"%1 → %2 (%3): engine %4, oracle %5"_s.arg(typed, word)
                            .arg(unfinished)
