@@ -324,8 +324,10 @@ bool mayBeNear(const Pattern& typed, const Word& known, bool unfinished) {
     begunMay = fewMissing(shortest, word.letters, begunBound) &&
                fewMissing(word.letters, known.letters, begunBound);
   }
-  if (!wholeMay && !begunMay)
-    return unfinished && known.text.starts_with(word.text);
+  if (!wholeMay && !begunMay) {
+    return unfinished && !word.text.empty() && !known.text.empty() &&
+           known.text[0] == word.text[0] && known.text.starts_with(word.text);
+  }
   if (word.text.empty())
     return true;
   // Every edit costs at least half, so the plain distance is at most the
