@@ -621,8 +621,8 @@ void TestStreetSearch::hostileQueries_data() {
 void TestStreetSearch::hostileQueries() {
   QFETCH(QByteArray, query);
   QFETCH(int, ignored);
-  const SearchAnswer answer =
-      search_->search(std::string_view(query.constData(), query.size()), kAllFindFields);
+  const SearchAnswer answer = search_->search(
+      std::string_view(query.constData(), static_cast<std::size_t>(query.size())), kAllFindFields);
   if (ignored >= 0)
     QCOMPARE(answer.wordsIgnored, static_cast<std::size_t>(ignored));
   for (const SearchHit& hit : answer.hits) {
