@@ -182,6 +182,8 @@ std::optional<int> distance(std::string_view typed, std::string_view word, int b
 }
 
 std::optional<int> nearness(std::string_view typed, std::string_view word, bool unfinished) {
+  if (typed.empty())
+    return std::nullopt;
   if (typed == word || (unfinished && !typed.empty() && word.starts_with(typed)))
     return 0;
   if (typed.size() > kLongestWord || word.size() > kLongestWord)

@@ -30,7 +30,7 @@ std::optional<int> distance(std::string_view typed, std::string_view word, int b
 // the distance to a beginning of the word within the typed word's
 // allowance, so "пушкн" is near "пушкинская". The smaller of the two, or
 // nullopt when neither is within its allowance. Equal words cost 0, and so
-// does an unfinished word that begins `word`.
+// does an unfinished word that begins `word`; an empty word is near nothing.
 std::optional<int> nearness(std::string_view typed, std::string_view word, bool unfinished);
 
 // A word with what the quick test before nearness needs: a scan of a

@@ -218,22 +218,6 @@ std::optional<FindSpan> formerNameIn(std::string_view location) {
   return std::nullopt;
 }
 
-// Calls `visit(at, word)` for every word of a folded text.
-template <typename Visit>
-void forEachWord(std::string_view text, Visit visit) {
-  for (std::size_t i = 0; i < text.size();) {
-    if (!find_text::isWordChar(text[i])) {
-      ++i;
-      continue;
-    }
-    std::size_t end = i + 1;
-    while (end < text.size() && find_text::isWordChar(text[end]))
-      ++end;
-    visit(i, text.substr(i, end - i));
-    i = end;
-  }
-}
-
 // Whether a word of the name as compared matches a query word: it begins
 // with the word's compared form or with its form as typed.
 bool begins(std::string_view nameWord, const NameWord& queryWord) {
@@ -330,8 +314,8 @@ bool StreetSearch::nameHolds(const QueryReading& reading, std::size_t row) const
   const std::string_view name = canonicalName(row);
   const auto holds = [&](const NameWord& wanted) {
     bool found = false;
-    forEachWord(name,
-                [&](std::size_t, std::string_view word) { found = found || begins(word, wanted); });
+    find_text::forEachWord(
+        name, [&](std::size_t, std::string_view word) { found = found || begins(word, wanted); });
     return found;
   };
   for (const NameWord& word : reading.words) {
@@ -690,7 +674,7 @@ SearchMatch StreetSearch::match(const SearchAnswer& answer, const SearchHit& hit
       if (!(answer.fields & (1U << f)))
         continue;
       const std::string folded = find_text::fold(streetText(record, kStreetTextFields[f]));
-      forEachWord(folded, [&](std::size_t at, std::string_view word) {
+      find_text::forEachWord(folded, [&](std::size_t at, std::string_view word) {
         for (std::size_t w = 0; w < reading.words.size(); ++w) {
           const bool unfinished = reading.unfinished && w + 1 == reading.words.size();
           if (fuzzy::nearness(reading.words[w].raw, word, unfinished)) {

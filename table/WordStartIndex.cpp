@@ -16,22 +16,6 @@ std::size_t capacityBytes(const std::vector<T>& v) {
   return v.capacity() * sizeof(T);
 }
 
-// Calls `visit` with every word of `text`.
-template <typename Visit>
-void forEachWord(std::string_view text, Visit visit) {
-  for (std::size_t i = 0; i < text.size();) {
-    if (!find_text::isWordChar(text[i])) {
-      ++i;
-      continue;
-    }
-    std::size_t end = i + 1;
-    while (end < text.size() && find_text::isWordChar(text[end]))
-      ++end;
-    visit(text.substr(i, end - i));
-    i = end;
-  }
-}
-
 }  // namespace
 
 WordStartIndex::WordStartIndex(std::size_t rows, std::size_t fields, const TextOf& textOf)
@@ -47,7 +31,7 @@ WordStartIndex::WordStartIndex(std::size_t rows, std::size_t fields, const TextO
   for (std::size_t field = 0; field < fields; ++field) {
     for (std::size_t row = 0; row < rows; ++row) {
       const std::uint64_t stamp = 1 + field * rows + row;
-      forEachWord(textOf(row, field), [&](std::string_view word) {
+      find_text::forEachWord(textOf(row, field), [&](std::size_t, std::string_view word) {
         const auto [it, added] = ids.try_emplace(word, static_cast<std::uint32_t>(seen.size()));
         if (added) {
           seen.push_back(word);

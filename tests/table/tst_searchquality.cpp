@@ -7,6 +7,7 @@
 // own key map and transliteration tables, not by the engine's.
 // The figures and every miss are printed; the thresholds are asserted.
 
+#include "Misspellings.h"
 #include "table/Cp1251.h"
 #include "table/StreetSearch.h"
 #include "table/StreetTable.h"
@@ -75,29 +76,12 @@ const QHash<QChar, QString>& common() {
   return table;
 }
 
-// One random edit of a word: a letter inserted, deleted or replaced, or two
-// neighbours swapped; never the word itself.
+// One random edit of a word, never the word itself.
 QString misspelt(const QString& word, QRandomGenerator& random) {
+  const auto folded = [](QString w) { return w.toLower().replace(u'ё', u'е'); };
   for (;;) {
-    QString out = word;
-    const auto at = static_cast<qsizetype>(random.bounded(static_cast<int>(word.size())));
-    const QChar letter = kAlphabet[random.bounded(static_cast<int>(kAlphabet.size()))];
-    switch (random.bounded(4)) {
-      case 0:
-        out.insert(at, letter);
-        break;
-      case 1:
-        out.remove(at, 1);
-        break;
-      case 2:
-        out[at] = letter;
-        break;
-      default:
-        if (at + 1 < out.size())
-          std::swap(out[at], out[at + 1]);
-        break;
-    }
-    if (out.toLower().replace(u'ё', u'е') != word.toLower().replace(u'ё', u'е'))
+    const QString out = misspelling::edited(word, kAlphabet, random);
+    if (folded(out) != folded(word))
       return out;
   }
 }

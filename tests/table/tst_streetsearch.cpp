@@ -5,6 +5,7 @@
 // small table, the tiers and their order on the carried data, and the
 // bounds on hostile queries.
 
+#include "Misspellings.h"
 #include "StreetFixtures.h"
 #include "table/Cp1251.h"
 #include "table/FindText.h"
@@ -103,6 +104,8 @@ int allowance(const QString& word) {
 
 // The nearness of a typed word to a word: nullopt beyond the allowances.
 std::optional<int> nearness(const QString& typed, const QString& word, bool unfinished) {
+  if (typed.isEmpty())
+    return std::nullopt;
   if (typed == word || (unfinished && !typed.isEmpty() && word.startsWith(typed)))
     return 0;
   const auto d = table(typed, word);
@@ -238,24 +241,8 @@ void TestStreetSearch::nearnessAgainstOracle() {
   for (int round = 0; round < 20000; ++round) {
     const QString word = words[random.bounded(words.size())];
     QString typed = round % 4 == 0 ? words[random.bounded(words.size())] : word;
-    for (int e = static_cast<int>(random.bounded(4)); e > 0 && !typed.isEmpty(); --e) {
-      const auto at = random.bounded(typed.size());
-      const QChar c = letters[random.bounded(letters.size())];
-      switch (random.bounded(4)) {
-        case 0:
-          typed.insert(at, c);
-          break;
-        case 1:
-          typed.remove(at, 1);
-          break;
-        case 2:
-          typed[at] = c;
-          break;
-        default:
-          if (at + 1 < typed.size())
-            std::swap(typed[at], typed[at + 1]);
-      }
-    }
+    for (int e = static_cast<int>(random.bounded(4)); e > 0 && !typed.isEmpty(); --e)
+      typed = misspelling::edited(typed, letters, random);
     const bool unfinished = random.bounded(2) == 0;
     const std::string typedFolded = folded(typed);
     const std::string wordFolded = folded(word);
