@@ -1,164 +1,92 @@
 #include "app/FindWindow.h"
 
+#include "ui_FindWindow.h"
+
 #include "app/FoundStreetDelegate.h"
 #include "app/FoundStreetsModel.h"
-#include "app/RecordText.h"
 #include "controls/Accessible.h"
+#include "controls/LineEdit.h"
+#include "controls/PlaceBeside.h"
 
-#include <QAction>
-#include <QCheckBox>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLabel>
-#include <QLineEdit>
-#include <QListView>
-#include <QScreen>
-#include <QShortcut>
-#include <QVBoxLayout>
 
 namespace {
 
-// Where to look, in the order of the check boxes and of FindField.
-constexpr const char* kWhere[kFindFieldCount] = {"в названиях", "в местоположении", "в проезде",
-                                                 "в описаниях"};
 constexpr int kGap = 8;  // between the main window and this one
-constexpr int kMinimumWidth = 300;
 
 }  // namespace
 
-TFindWindow::TFindWindow(const StreetTable& table, QWidget* mainWindow)
-    : QWidget(mainWindow), table_(table), finder_(table) {
+TFindWindow::TFindWindow(const StreetTable& table, TRecordCaptions captions, QWidget* mainWindow)
+    : QWidget(mainWindow),
+      ui(std::make_unique<Ui::FindWindow>()),
+      table_(table),
+      captions_(std::move(captions)),
+      finder_(table) {
+  ui->setupUi(this);
   // A window of its own that the window system keeps above its owner.
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowCloseButtonHint);
-  setWindowTitle(QStringLiteral("Поиск по справочнику"));
   setAttribute(Qt::WA_QuitOnClose, false);
-
-  auto* layout = new QVBoxLayout(this);
-  auto* queryLabel = new QLabel(QStringLiteral("&Найти:"), this);
-  query_ = new QLineEdit(this);
-  query_->setObjectName(QStringLiteral("query"));
-  query_->setAccessibleName(QStringLiteral("Запрос"));
-  query_->setClearButtonEnabled(true);
-  queryLabel->setBuddy(query_);
-  auto* queryRow = new QHBoxLayout;
-  queryRow->addWidget(queryLabel);
-  queryRow->addWidget(query_, 1);
-  layout->addLayout(queryRow);
-
-  // Two by two, so that the window can stand narrow beside the main window.
-  auto* whereGrid = new QGridLayout;
-  for (std::size_t f = 0; f < kFindFieldCount; ++f) {
-    where_[f] = new QCheckBox(QString::fromUtf8(kWhere[f]), this);
-    where_[f]->setChecked(true);
-    whereGrid->addWidget(where_[f], static_cast<int>(f / 2), static_cast<int>(f % 2));
-    connect(where_[f], &QCheckBox::toggled, this, &TFindWindow::findAnew);
-  }
-  whereGrid->setColumnStretch(2, 1);
-  layout->addLayout(whereGrid);
-
-  count_ = new QLabel(this);
-  count_->setObjectName(QStringLiteral("count"));
-  layout->addWidget(count_);
-
+  where_ = {ui->whereName, ui->whereLocation, ui->whereDirections, ui->whereNote};
+  setUpLineEdit(ui->query);
   model_ = new TFoundStreetsModel(table_, finder_, this);
-  results_ = new QListView(this);
-  results_->setObjectName(QStringLiteral("results"));
-  results_->setAccessibleName(QStringLiteral("Найденные улицы"));
-  results_->setModel(model_);
-  results_->setItemDelegate(new TFoundStreetDelegate(results_));
-  results_->setUniformItemSizes(true);
-  results_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  results_->setSelectionMode(QAbstractItemView::SingleSelection);
-  results_->setContextMenuPolicy(Qt::ActionsContextMenu);
-  copy_ = new QAction(QStringLiteral("Копировать запись"), results_);
-  copy_->setObjectName(QStringLiteral("copyRecord"));
-  copy_->setEnabled(false);  // until a street found is current
-  connect(copy_, &QAction::triggered, this, &TFindWindow::copyCurrent);
-  results_->addAction(copy_);
-  layout->addWidget(results_, 1);
+  ui->results->setModel(model_);
+  ui->results->setItemDelegate(new TFoundStreetDelegate(ui->results));
+  // On a crowded screen the window may be as short as one row of results.
+  ui->results->setMinimumHeight(TFoundStreetDelegate::rowHeight(ui->results->fontMetrics()) +
+                                2 * ui->results->frameWidth());
+  preferred_ = size();
+  announceCurrentItemOnFocus(ui->results);
+  connectControls();
+  showCount();
+}
 
-  setTabOrder(query_, where_[0]);
-  for (std::size_t f = 1; f < kFindFieldCount; ++f)
-    setTabOrder(where_[f - 1], where_[f]);
-  setTabOrder(where_[kFindFieldCount - 1], results_);
-
-  connect(query_, &QLineEdit::textChanged, this, &TFindWindow::findAnew);
-  query_->installEventFilter(this);
-  connect(results_->selectionModel(), &QItemSelectionModel::currentChanged, this,
-          [this](const QModelIndex& current) {
-            copy_->setEnabled(current.isValid());
-            if (!current.isValid())
-              return;
-            // The row chosen is the one marked, also when the focus coming
-            // in made the first row current without selecting it.
-            results_->selectionModel()->select(current, QItemSelectionModel::ClearAndSelect);
-            chooseRow(current.row());
-          });
+void TFindWindow::connectControls() {
+  connect(ui->query, &QLineEdit::textChanged, this, &TFindWindow::findAnew);
+  for (QCheckBox* box : where_)
+    connect(box, &QCheckBox::toggled, this, &TFindWindow::findAnew);
+  ui->query->installEventFilter(this);
+  connect(ui->results->selectionModel(), &QItemSelectionModel::currentChanged, this,
+          &TFindWindow::currentChanged);
   // A click or Enter on the current street chooses it again: the main
   // window's cursor may have moved since.
-  connect(results_, &QAbstractItemView::clicked, this,
+  connect(ui->results, &QAbstractItemView::clicked, this,
           [this](const QModelIndex& index) { chooseRow(index.row()); });
-  connect(results_, &QAbstractItemView::activated, this,
+  connect(ui->results, &QAbstractItemView::activated, this,
           [this](const QModelIndex& index) { chooseRow(index.row()); });
-  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-  connect(escape, &QShortcut::activated, this, &QWidget::close);
-
-  resize(560, 440);
-  showCount();
+  connect(ui->actCopyRecord, &QAction::triggered, this, &TFindWindow::copyCurrent);
+  connect(ui->actClose, &QAction::triggered, this, &QWidget::close);
 }
 
 TFindWindow::~TFindWindow() = default;
 
 void TFindWindow::open() {
-  if (!placed_) {
-    placeBesideMainWindow();
-    placed_ = true;
+  if (!isVisible()) {
+    placeWindowBeside(this, preferred_, kGap);
+    placed_ = size();
   }
   show();
   raise();
   activateWindow();
-  query_->setFocus(Qt::ActiveWindowFocusReason);
+  ui->query->setFocus(Qt::ActiveWindowFocusReason);
 }
 
-void TFindWindow::placeBesideMainWindow() {
-  const QWidget* owner = parentWidget();
-  const QRect main = owner->frameGeometry();
-  const QRect screen = owner->screen()->availableGeometry();
-  // This window's frame is not known before its first show: the owner's
-  // frame round its client area stands in for it.
-  const QSize frame = main.size() - owner->size();
-  // Never narrower than its controls need (more with a larger font): the
-  // layout would widen it again when it shows, past the room it was given.
-  ensurePolished();
-  const int leastWidth = std::max(kMinimumWidth, minimumSizeHint().width());
-  const int fullWidth = std::max(width(), leastWidth);
-  // The side with room for the whole window, else the roomier side with the
-  // window narrowed to fit, down to its least width; else over the owner at
-  // the screen's edge on that side.
-  const int roomRight = screen.right() - main.right() - kGap - frame.width();
-  const int roomLeft = main.left() - screen.left() - kGap - frame.width();
-  const bool right = roomRight >= fullWidth || roomRight >= roomLeft;
-  const int room = right ? roomRight : roomLeft;
-  resize(std::clamp(room, leastWidth, fullWidth), height());
-  const int outerWidth = width() + frame.width();
-  int x = right ? main.right() + 1 + kGap : main.left() - kGap - outerWidth;
-  x = std::clamp(x, screen.left(), std::max(screen.left(), screen.right() + 1 - outerWidth));
-  const int y = std::clamp(main.top(), screen.top(),
-                           std::max(screen.top(), screen.bottom() + 1 - height() - frame.height()));
-  move(x, y);
+void TFindWindow::hideEvent(QHideEvent* event) {
+  // A size the user gave it is the one it opens at next time.
+  if (!event->spontaneous() && size() != placed_)
+    preferred_ = size();
+  QWidget::hideEvent(event);
 }
 
 bool TFindWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == query_ && event->type() == QEvent::KeyPress && model_->rowCount() > 0) {
+  if (watched == ui->query && event->type() == QEvent::KeyPress && model_->rowCount() > 0) {
     switch (static_cast<const QKeyEvent*>(event)->key()) {
       case Qt::Key_Down:
       case Qt::Key_Return:
       case Qt::Key_Enter:
         // The short way to the results, past the check boxes; coming in, the
         // focus makes the first street current when none is.
-        results_->setFocus(Qt::TabFocusReason);
+        ui->results->setFocus(Qt::TabFocusReason);
         return true;
       default:
         break;
@@ -177,8 +105,8 @@ FindFields TFindWindow::chosenFields() const {
 }
 
 void TFindWindow::findAnew() {
-  model_->find(query_->text(), chosenFields());
-  copy_->setEnabled(results_->currentIndex().isValid());
+  model_->find(ui->query->text(), chosenFields());
+  ui->actCopyRecord->setEnabled(ui->results->currentIndex().isValid());
   showCount();
 }
 
@@ -188,7 +116,21 @@ void TFindWindow::showCount() {
     text = QStringLiteral("Найдено: %1").arg(model_->found());
   else if (model_->asked())
     text = QStringLiteral("Ничего не найдено");
-  setLabelText(count_, text);
+  // Read out each new count, as the main window's search is (a label's
+  // change is not); the same count again is not.
+  if (!text.isEmpty() && text != ui->count->text())
+    found_.announce(text);
+  setLabelText(ui->count, text);
+}
+
+void TFindWindow::currentChanged(const QModelIndex& current) {
+  ui->actCopyRecord->setEnabled(current.isValid());
+  if (!current.isValid())
+    return;
+  // The row chosen is the one marked, also when the focus coming in made
+  // the first row current without selecting it.
+  ui->results->selectionModel()->select(current, QItemSelectionModel::ClearAndSelect);
+  chooseRow(current.row());
 }
 
 void TFindWindow::chooseRow(int row) {
@@ -196,9 +138,9 @@ void TFindWindow::chooseRow(int row) {
 }
 
 void TFindWindow::copyCurrent() {
-  const QModelIndex current = results_->currentIndex();
+  const QModelIndex current = ui->results->currentIndex();
   if (!current.isValid())
     return;
   const int street = current.data(TFoundStreetsModel::StreetRowRole).toInt();
-  copyRecord(table_.recordInNameOrder(street));
+  copyRecord(table_.recordInNameOrder(street), captions_);
 }

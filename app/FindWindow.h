@@ -1,18 +1,22 @@
 #pragma once
 
+#include "app/RecordText.h"
+#include "controls/Accessible.h"
 #include "table/StreetFinder.h"
 #include "table/StreetTable.h"
 
 #include <QWidget>
 
 #include <array>
+#include <memory>
 
-class QAction;
 class QCheckBox;
-class QLabel;
-class QLineEdit;
-class QListView;
+class QModelIndex;
 class TFoundStreetsModel;
+
+namespace Ui {
+class FindWindow;  // the generated layout, known only to the window's own source
+}
 
 // The window "Поиск по справочнику": finds streets by any word of their
 // name, location, directions or note (see FindQuery), as the user types.
@@ -21,8 +25,9 @@ class TFoundStreetsModel;
 // look ("в названиях", "в местоположении", "в проезде", "в описаниях"; all
 // on at first), the list of streets found (TFoundStreetsModel, painted by
 // TFoundStreetDelegate). Between them the count: "Найдено: N", "Ничего не
-// найдено", or nothing while the query asks for nothing; every change of it
-// is announced to screen readers.
+// найдено", or nothing while the query asks for nothing; screen readers hear
+// each count, and the street current in the list when the list takes the
+// focus.
 //
 // Every change of the query or of a check box finds anew. Choosing a street
 // (a click, Enter, or moving with Up and Down) raises streetChosen() with its
@@ -30,20 +35,23 @@ class TFoundStreetsModel;
 // Enter in the query field go to the results, as in the main window. Escape
 // closes it. The list's context menu copies the street ("Копировать запись").
 //
-// A window of its own, owned by the main window and kept above it; not
-// modal. The table must outlive it.
+// The layout (FindWindow.ui) holds the controls; this class holds only
+// behaviour. A window of its own, owned by the main window and kept above
+// it; not modal. The table must outlive it.
 class TFindWindow final : public QWidget {
   Q_OBJECT
   Q_DISABLE_COPY_MOVE(TFindWindow)
 
  public:
+  // `captions` head the texts of a street copied.
   // REQUIRES: the table is open.
-  TFindWindow(const StreetTable& table, QWidget* mainWindow);
+  TFindWindow(const StreetTable& table, TRecordCaptions captions, QWidget* mainWindow);
   ~TFindWindow() override;
 
-  // Shows the window; the first time beside the main window on its screen
-  // (to its right, else to its left, else where it fits). Raises and
-  // activates it when it is open already.
+  // Shows the window in free room beside the main window (placeWindowBeside:
+  // to its right or left, narrowed down to its least width rather than over
+  // the main window, else below or above it), wherever the main window now
+  // stands. Raises and activates it when it is open already.
   void open();
 
  signals:
@@ -51,22 +59,24 @@ class TFindWindow final : public QWidget {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
 
  private:
+  void connectControls();
   void findAnew();
   void showCount();
+  void currentChanged(const QModelIndex& current);
   void chooseRow(int row);
   void copyCurrent();
-  void placeBesideMainWindow();
   FindFields chosenFields() const;
 
+  std::unique_ptr<Ui::FindWindow> ui;  // pointers to the layout's controls, which the window owns
   const StreetTable& table_;
+  const TRecordCaptions captions_;
   StreetFinder finder_;
-  QLineEdit* query_;
-  std::array<QCheckBox*, kFindFieldCount> where_{};
-  QLabel* count_;
-  QListView* results_;
-  QAction* copy_;  // "Копировать запись", enabled while a street found is current
-  TFoundStreetsModel* model_;
-  bool placed_ = false;
+  std::array<QCheckBox*, kFindFieldCount> where_{};  // the check boxes, in FindField order
+  TFoundStreetsModel* model_;                        // a child
+  TAnnouncer found_{this};                           // says each count to screen readers
+  QSize preferred_;  // the size it opens at where there is room: the layout's, or the user's
+  QSize placed_;     // the size it opened at, to tell whether the user resized it
 };

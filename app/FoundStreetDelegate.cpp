@@ -9,11 +9,30 @@
 namespace {
 
 constexpr int kMargin = 3;
+const QChar kEllipsis = u'\u2026';
 
-// Draws one line of `line` at `origin`, no wider than `width`, its runs in bold.
-void drawLine(QPainter* painter, const TFoundLine& line, const QFont& font, QPointF origin,
-              qreal width) {
-  QTextLayout layout(line.text, font, painter->device());
+// Returns true iff `c` may not end a line cut short: a space, or a sign that
+// joins to what follows.
+bool joinsOn(QChar c) {
+  return c.isSpace() || c == u',' || c == u';' || c == u':' || c == u'\u2014' || c == u'\u2013';
+}
+
+qreal ellipsisWidth(const QFont& font, QPaintDevice* device) {
+  return QFontMetricsF(font, device).horizontalAdvance(kEllipsis);
+}
+
+// How much of a line's text one line holds: all of it, or `length`
+// characters and then "…".
+struct LaidOutLine {
+  int length;
+  bool cut;
+};
+
+// Lays `line` out in `layout` (made over its text) as one line, its runs in
+// bold: the whole text when it fits in `width`; else the text up to the
+// last word that leaves room for `ellipsis` pixels, no space or joining
+// sign at its end.
+LaidOutLine layOutLine(QTextLayout& layout, const TFoundLine& line, qreal width, qreal ellipsis) {
   QList<QTextLayout::FormatRange> formats;
   for (const TFoundLine::Run& run : line.bold) {
     QTextCharFormat bold;
@@ -26,13 +45,51 @@ void drawLine(QPainter* painter, const TFoundLine& line, const QFont& font, QPoi
   layout.setTextOption(wrapping);
   layout.beginLayout();
   QTextLine first = layout.createLine();
-  if (first.isValid())
+  LaidOutLine laid{0, false};
+  if (first.isValid()) {
     first.setLineWidth(width);
+    laid = {first.textLength(), first.textLength() < line.text.size()};
+    if (laid.cut) {
+      first.setLineWidth(std::max<qreal>(0, width - ellipsis));
+      laid.length = first.textLength();
+      while (laid.length > 0 && joinsOn(line.text[laid.length - 1]))
+        --laid.length;
+      first.setNumColumns(laid.length);
+    }
+  }
   layout.endLayout();
+  return laid;
+}
+
+// Draws `line` at `origin` in one line no wider than `width` (fitted()).
+void drawLine(QPainter* painter, const TFoundLine& line, const QFont& font, QPointF origin,
+              qreal width) {
+  QTextLayout layout(line.text, font, painter->device());
+  const LaidOutLine laid = layOutLine(layout, line, width, ellipsisWidth(font, painter->device()));
   layout.draw(painter, origin);
+  if (laid.cut && layout.lineCount() > 0) {
+    const QTextLine first = layout.lineAt(0);
+    painter->setFont(font);
+    painter->drawText(origin + QPointF(first.naturalTextWidth(), first.ascent()),
+                      QString(kEllipsis));
+  }
 }
 
 }  // namespace
+
+TFoundLine TFoundStreetDelegate::fitted(const TFoundLine& line, const QFont& font, qreal width,
+                                        QPaintDevice* device) {
+  QTextLayout layout(line.text, font, device);
+  const LaidOutLine laid = layOutLine(layout, line, width, ellipsisWidth(font, device));
+  if (!laid.cut)
+    return line;
+  TFoundLine fit{line.text.left(laid.length) + kEllipsis, {}};
+  for (const TFoundLine::Run& run : line.bold) {
+    if (run.at < laid.length)
+      fit.bold.append({run.at, std::min(run.length, laid.length - run.at)});
+  }
+  return fit;
+}
 
 void TFoundStreetDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                                  const QModelIndex& index) const {
@@ -53,10 +110,10 @@ void TFoundStreetDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
   painter->setClipRect(option.rect);
   const QRectF text = QRectF(option.rect).adjusted(kMargin, kMargin, -kMargin, -kMargin);
   const qreal lineHeight = option.fontMetrics.height();
-  drawLine(painter, index.data(TFoundStreetsModel::NameLineRole).value<TFoundLine>(), option.font,
-           text.topLeft(), text.width());
-  drawLine(painter, index.data(TFoundStreetsModel::ExcerptLineRole).value<TFoundLine>(),
-           option.font, text.topLeft() + QPointF(0, lineHeight), text.width());
+  const auto lines = index.data(TFoundStreetsModel::LinesRole).value<TFoundLines>();
+  drawLine(painter, lines.name, option.font, text.topLeft(), text.width());
+  drawLine(painter, lines.excerpt, option.font, text.topLeft() + QPointF(0, lineHeight),
+           text.width());
   painter->restore();
 }
 
@@ -64,5 +121,9 @@ QSize TFoundStreetDelegate::sizeHint(const QStyleOptionViewItem& option, const Q
   // No width of its own: a list view stretches its rows to the viewport, and
   // the view's whole width (which the option carries) would let them scroll
   // sideways by the frame and the scroll bar.
-  return {0, 2 * option.fontMetrics.height() + 2 * kMargin};
+  return {0, rowHeight(option.fontMetrics)};
+}
+
+int TFoundStreetDelegate::rowHeight(const QFontMetrics& metrics) {
+  return 2 * metrics.height() + 2 * kMargin;
 }

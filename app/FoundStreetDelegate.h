@@ -2,9 +2,11 @@
 
 #include <QStyledItemDelegate>
 
+struct TFoundLine;
+
 // Paints a found street in two lines: the name line, then the excerpt (the
-// model's NameLineRole and ExcerptLineRole), each with its bold runs, each
-// cut at the row's width. Every row is two lines of the view's font high.
+// model's LinesRole, asked once per row), each with its bold runs, each cut
+// at the row's width (fitted()). Every row is two lines of the view's font high.
 class TFoundStreetDelegate final : public QStyledItemDelegate {
   Q_OBJECT
 
@@ -14,4 +16,14 @@ class TFoundStreetDelegate final : public QStyledItemDelegate {
   void paint(QPainter* painter, const QStyleOptionViewItem& option,
              const QModelIndex& index) const override;
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+  // The height of every row in a view whose font has these metrics.
+  static int rowHeight(const QFontMetrics& metrics);
+
+  // `line` as one line of `font` (on `device`, or the screen) shows it in
+  // `width` pixels: whole when it fits; else up to the last word that fits
+  // with "…", no space or joining sign (",", ":", a dash) before it, its bold
+  // runs cut to match. A first word wider than `width` is cut where it must be.
+  static TFoundLine fitted(const TFoundLine& line, const QFont& font, qreal width,
+                           QPaintDevice* device = nullptr);
 };

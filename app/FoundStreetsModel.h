@@ -10,8 +10,10 @@
 
 #include <vector>
 
-// A line of a found street as the list shows it: plain text and the runs of
-// it to set in bold. Intentionally copyable.
+struct FoundLine;
+
+// A line of a found street as the list paints it (FoundLines): plain text
+// and the runs of it to set in bold. Intentionally copyable.
 struct TFoundLine {
   struct Run {
     int at;
@@ -20,17 +22,21 @@ struct TFoundLine {
   };
   QString text;
   QList<Run> bold;
+
+  static TFoundLine from(const FoundLine& line);
 };
-Q_DECLARE_METATYPE(TFoundLine)
+
+// Both lines of a found street: its name and where it lies, then the excerpt.
+// Intentionally copyable.
+struct TFoundLines {
+  TFoundLine name;
+  TFoundLine excerpt;
+};
+Q_DECLARE_METATYPE(TFoundLines)
 
 // The streets a query finds, as a read-only list: row r is the r-th street
 // found, in the table's name order. Each row offers
-//  - NameLineRole: the name, matched words in bold, then its place (the
-//    district and neighbourhood of its location text), so that namesakes
-//    can be told apart;
-//  - ExcerptLineRole: a piece of the first of location, directions and note
-//    that holds a match, matched words in bold; when only the name holds
-//    one, the beginning of the location;
+//  - LinesRole: its two lines with their bold runs (TFoundLines);
 //  - Qt::DisplayRole and Qt::AccessibleTextRole: both lines as plain text;
 //  - StreetRowRole: the street's row in the table's name order.
 // Lines are made when asked for, so a new query costs the finder's answer only.
@@ -39,7 +45,7 @@ class TFoundStreetsModel final : public QAbstractListModel {
   Q_DISABLE_COPY_MOVE(TFoundStreetsModel)
 
  public:
-  enum Role { NameLineRole = Qt::UserRole + 1, ExcerptLineRole, StreetRowRole };
+  enum Role { LinesRole = Qt::UserRole + 1, StreetRowRole };
 
   // REQUIRES: the table is open; it and the finder outlive the model.
   TFoundStreetsModel(const StreetTable& table, const StreetFinder& finder,
@@ -55,16 +61,8 @@ class TFoundStreetsModel final : public QAbstractListModel {
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
   Qt::ItemFlags flags(const QModelIndex& index) const override;
 
-  // The district and neighbourhood a location text names: its parts with
-  // "р-н", "м/р" or "пос.", in their order, joined by commas.
-  static QString placeOf(const QString& location);
-  // A piece of `text` around its first bold run: whole words, about
-  // `width` characters, "…" where it is cut; runs moved to match.
-  static TFoundLine excerptOf(const QString& text, const std::vector<FindSpan>& spans, int width);
-
  private:
-  static TFoundLine nameLine(const StreetRecord& record, const FindHighlights& spans);
-  static TFoundLine excerptLine(const StreetRecord& record, const FindHighlights& spans);
+  TFoundLines linesOf(int street) const;
 
   const StreetTable& table_;
   const StreetFinder& finder_;

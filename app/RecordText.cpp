@@ -6,19 +6,19 @@
 #include <QGuiApplication>
 #include <QStringList>
 
-QString recordAsText(const StreetRecord& record) {
+QString recordAsText(const StreetRecord& record, const TRecordCaptions& captions) {
   QStringList paragraphs;
-  for (const StreetField field : {StreetField::Descript, StreetField::Geocont,
-                                  StreetField::Geoplace, StreetField::Namedesc}) {
+  for (std::size_t t = 0; t < kStreetTextFields.size(); ++t) {
     // A line break inside a text would split its paragraph.
     const QString text =
-        QString::fromStdString(StreetTable::fieldText(record, field)).replace(u'\n', u' ');
+        QString::fromStdString(StreetTable::fieldText(record, kStreetTextFields[t]))
+            .replace(u'\n', u' ');
     if (!text.isEmpty())
-      paragraphs.append(text);
+      paragraphs.append(captions[t].isEmpty() ? text : captions[t] + u' ' + text);
   }
   return paragraphs.join(u'\n');
 }
 
-void copyRecord(const StreetRecord& record) {
-  QGuiApplication::clipboard()->setText(recordAsText(record));
+void copyRecord(const StreetRecord& record, const TRecordCaptions& captions) {
+  QGuiApplication::clipboard()->setText(recordAsText(record, captions));
 }

@@ -6,8 +6,8 @@
 #include "app/RecordText.h"
 #include "controls/Accessible.h"
 #include "controls/Align.h"
-#include "controls/EditHistoryLimit.h"
 #include "controls/FormScale.h"
+#include "controls/LineEdit.h"
 #include "table/NamePrefix.h"
 
 #include <QEventLoop>
@@ -23,10 +23,6 @@ namespace {
 
 // The layout is drawn for a window font whose text is 13 pixels high (at 96 pixels per inch).
 constexpr int kDesignTextHeight = 13;
-
-// The search box's undo history holds about this many characters' worth of
-// edits (some 20 bytes each); a long session of pastes would grow it without end.
-constexpr int kSearchHistoryLimit = 10000;
 
 const char kNotice[] =
     "Street Directory of Solvitinsk, written by its authors.\n"
@@ -66,7 +62,7 @@ TFormMain::TFormMain(std::span<const std::uint8_t> block, QWidget* parent)
   connect(ui->Edit, &QLineEdit::textChanged, this, &TFormMain::EditChange);
   // After EditChange, so that it describes the table as that left it.
   connect(ui->Edit, &QLineEdit::textChanged, this, &TFormMain::describeMatches);
-  new TEditHistoryLimit(ui->Edit, kSearchHistoryLimit);
+  setUpLineEdit(ui->Edit);
   connect(ui->SpeedButton1, &QAbstractButton::clicked, this, &TFormMain::SpeedButton1Click);
   connect(ui->RxGIFAnimator1, &TGifAnimator::clicked, this, &TFormMain::RxGIFAnimator1Click);
   connect(ui->actFind, &QAction::triggered, this, &TFormMain::actFindExecute);
@@ -172,7 +168,7 @@ void TFormMain::actFindExecute() {
 
 void TFormMain::actFindAllExecute() {
   if (!findWindow_) {
-    findWindow_ = new TFindWindow(cdsStreets, this);
+    findWindow_ = new TFindWindow(cdsStreets, recordCaptions(), this);
     findWindow_->setObjectName(QStringLiteral("FindWindow"));
     connect(findWindow_, &TFindWindow::streetChosen, this, &TFormMain::FindWindowStreetChosen);
   }
@@ -181,7 +177,13 @@ void TFormMain::actFindAllExecute() {
 
 void TFormMain::actCopyRecordExecute() {
   if (const StreetRecord* record = cdsStreets.current())
-    copyRecord(*record);
+    copyRecord(*record, recordCaptions());
+}
+
+TRecordCaptions TFormMain::recordCaptions() const {
+  // The captions over the panes, without the space they begin with.
+  return {QString(), ui->StaticText3->text().trimmed(), ui->StaticText2->text().trimmed(),
+          ui->StaticText4->text().trimmed()};
 }
 
 void TFormMain::FindWindowStreetChosen(int row) {

@@ -23,6 +23,7 @@
 // its 2-pixel sunken border, so their Qt coordinates are their client
 // coordinates + 2.
 
+#include "app/RecordText.h"
 #include "app/StreetsDataLink.h"
 #include "controls/Accessible.h"
 #include "table/StreetTable.h"
@@ -78,6 +79,8 @@ class TFormMain final : public QWidget {
 
  private:
   void applyLayoutScale();
+  // The captions of the location, directions and note panes, for a street copied.
+  TRecordCaptions recordCaptions() const;
   // After each search in this window, screen readers hear how many streets
   // match and which is first ("Найдено 24, первая — Лебедева"). (A label's name or text
   // change, an alert, a status bar, and with Qt 6.4 a name or description

@@ -2,8 +2,8 @@
 // the same folded texts: one pass of std::string_view::find (memchr, then a
 // compare) counting every place where the query's longest word occurs.
 //  - find_<query>/<streets>: the answer to a query over all four texts, the
-//    last keystroke of typing it (the first use, which folds, is outside the
-//    timing); floor_<query>/<streets>: the pass for its longest word.
+//    last keystroke of typing it (building the finder, which folds, is
+//    outside the timing); floor_<query>/<streets>: the pass for its longest word.
 // Blocks of 1,331, 13,310 and 133,100 streets: the carried block and 10 and
 // 100 copies of it (StreetBlocks.h).
 // Each find row carries its floor's time (base_us) and the ratio to it, and
@@ -40,8 +40,7 @@ Directory& directory(int copies) {
     made = std::make_unique<Directory>();
     made->block = repeatedStreetBlock(copies);
     made->table.open(made->block);
-    made->finder = std::make_unique<StreetFinder>(made->table);
-    made->finder->foldedTexts();  // the first use folds
+    made->finder = std::make_unique<StreetFinder>(made->table);  // folds the texts
   }
   return *made;
 }

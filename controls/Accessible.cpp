@@ -4,9 +4,11 @@
 #include "controls/GifAnimator.h"
 #include "controls/ShadowLabel.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QLabel>
+#include <QLineEdit>
 
 #include <functional>
 
@@ -59,14 +61,132 @@ class TStaticTextAccessible final : public QAccessibleWidget, public QAccessible
   QRect characterRect(int) const override { return {}; }
   int offsetAtPoint(const QPoint&) const override { return -1; }
   void scrollToSubstring(int, int) override {}
-  QString attributes(int offset, int* startOffset, int* endOffset) const override {
-    *startOffset = offset;
-    *endOffset = offset;
+  QString attributes(int, int* startOffset, int* endOffset) const override {
+    *startOffset = 0;
+    *endOffset = characterCount();
     return {};
   }
 
  private:
   std::function<QString()> text_;
+};
+
+// A label's text as it reads, without the "&" before its shortcut key ("&&"
+// is one "&").
+QString withoutMnemonic(const QString& text) {
+  QString read;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (text[i] == u'&' && ++i == text.size())
+      break;
+    read += text[i];
+  }
+  return read;
+}
+
+// A line edit as Qt's own interface shows it, over the edit's public API,
+// with one attribute run over its whole text.
+class TLineEditAccessible final : public QAccessibleWidget,
+                                  public QAccessibleTextInterface,
+                                  public QAccessibleEditableTextInterface {
+ public:
+  explicit TLineEditAccessible(QLineEdit* edit)
+      : QAccessibleWidget(edit, QAccessible::EditableText) {}
+
+  void* interface_cast(QAccessible::InterfaceType type) override {
+    if (type == QAccessible::TextInterface)
+      return static_cast<QAccessibleTextInterface*>(this);
+    if (type == QAccessible::EditableTextInterface)
+      return static_cast<QAccessibleEditableTextInterface*>(this);
+    return QAccessibleWidget::interface_cast(type);
+  }
+
+  QAccessible::State state() const override {
+    QAccessible::State state = QAccessibleWidget::state();
+    state.editable = !edit()->isReadOnly();
+    state.readOnly = edit()->isReadOnly();
+    state.selectableText = true;
+    state.passwordEdit = edit()->echoMode() != QLineEdit::Normal;
+    return state;
+  }
+
+  QString text(QAccessible::Text which) const override {
+    return which == QAccessible::Value ? shown() : QAccessibleWidget::text(which);
+  }
+  void setText(QAccessible::Text which, const QString& text) override {
+    if (which == QAccessible::Value)
+      edit()->setText(text);
+    else
+      QAccessibleWidget::setText(which, text);
+  }
+
+  // The text interface, over the text as the edit shows it (dots for a password).
+  QString text(int startOffset, int endOffset) const override {
+    return shown().mid(startOffset, endOffset - startOffset);
+  }
+  int characterCount() const override { return static_cast<int>(shown().size()); }
+  int cursorPosition() const override { return edit()->cursorPosition(); }
+  void setCursorPosition(int position) override { edit()->setCursorPosition(position); }
+  int selectionCount() const override { return edit()->hasSelectedText() ? 1 : 0; }
+  void selection(int index, int* startOffset, int* endOffset) const override {
+    const bool selected = index == 0 && edit()->hasSelectedText();
+    *startOffset = selected ? edit()->selectionStart() : 0;
+    *endOffset = selected ? edit()->selectionEnd() : 0;
+  }
+  void addSelection(int startOffset, int endOffset) override {
+    setSelection(0, startOffset, endOffset);
+  }
+  void removeSelection(int index) override {
+    if (index == 0)
+      edit()->deselect();
+  }
+  void setSelection(int index, int startOffset, int endOffset) override {
+    if (index == 0)
+      edit()->setSelection(startOffset, endOffset - startOffset);
+  }
+  QString attributes(int, int* startOffset, int* endOffset) const override {
+    *startOffset = 0;
+    *endOffset = characterCount();
+    return {};
+  }
+  QRect characterRect(int offset) const override {
+    const QString text = shown();
+    if (offset < 0 || offset >= text.size())
+      return {};
+    // The caret shows where the text stands in the box; a character lies
+    // its advance away from it.
+    const QRect caret = edit()->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    const QFontMetrics metrics = edit()->fontMetrics();
+    const int x = caret.center().x() + metrics.horizontalAdvance(text.left(offset)) -
+                  metrics.horizontalAdvance(text.left(edit()->cursorPosition()));
+    const QRect character(x, caret.top(), metrics.horizontalAdvance(text.at(offset)),
+                          caret.height());
+    return character.translated(edit()->mapToGlobal(QPoint(0, 0)));
+  }
+  int offsetAtPoint(const QPoint& point) const override {
+    return edit()->cursorPositionAt(edit()->mapFromGlobal(point));
+  }
+  void scrollToSubstring(int startIndex, int endIndex) override {
+    edit()->setCursorPosition(endIndex);
+    edit()->setCursorPosition(startIndex);
+  }
+
+  // The editable text interface.
+  void deleteText(int startOffset, int endOffset) override {
+    edit()->setSelection(startOffset, endOffset - startOffset);
+    edit()->del();
+  }
+  void insertText(int offset, const QString& text) override {
+    edit()->setCursorPosition(offset);
+    edit()->insert(text);
+  }
+  void replaceText(int startOffset, int endOffset, const QString& text) override {
+    edit()->setSelection(startOffset, endOffset - startOffset);
+    edit()->insert(text);
+  }
+
+ private:
+  QLineEdit* edit() const { return static_cast<QLineEdit*>(widget()); }
+  QString shown() const { return edit()->displayText(); }
 };
 
 // An announcer's face: a notification whose name is the last message, in the
@@ -114,7 +234,12 @@ QAccessibleInterface* controlsAccessible(const QString& className, QObject* obje
     if (!label || label->textFormat() == Qt::RichText ||
         (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text())))
       return nullptr;
-    return new TStaticTextAccessible(label, [label] { return label->text(); });
+    return new TStaticTextAccessible(
+        label, [label] { return label->buddy() ? withoutMnemonic(label->text()) : label->text(); });
+  }
+  if (className == QLatin1String("QLineEdit")) {
+    auto* edit = qobject_cast<QLineEdit*>(object);
+    return edit ? new TLineEditAccessible(edit) : nullptr;
   }
   return nullptr;
 }
@@ -124,7 +249,43 @@ void reportTextUpdate(QWidget* widget, const QString& before, const QString& aft
   QAccessible::updateAccessibility(&update);
 }
 
+// Announces a view's current item each time the focus has come in.
+class TCurrentItemOnFocus final : public QObject {
+ public:
+  explicit TCurrentItemOnFocus(QAbstractItemView* view) : QObject(view), view_(view) {
+    view->installEventFilter(this);
+  }
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    // Queued: Qt tells of the view's own focus after its focus-in handler.
+    if (watched == view_ && event->type() == QEvent::FocusIn)
+      QMetaObject::invokeMethod(
+          view_, [view = view_] { announceCurrentItem(view); }, Qt::QueuedConnection);
+    return false;
+  }
+
+ private:
+  QAbstractItemView* view_;
+};
+
 }  // namespace
+
+void announceCurrentItem(QAbstractItemView* view) {
+  const QModelIndex current = view->currentIndex();
+  if (!QAccessible::isActive() || !view->hasFocus() || !current.isValid())
+    return;
+  QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(view);
+  QAccessibleTableInterface* table = accessible ? accessible->tableInterface() : nullptr;
+  if (!table)
+    return;
+  QAccessibleEvent focused(view, QAccessible::Focus);
+  focused.setChild(accessible->indexOfChild(table->cellAt(current.row(), current.column())));
+  QAccessible::updateAccessibility(&focused);
+}
+
+void announceCurrentItemOnFocus(QAbstractItemView* view) {
+  new TCurrentItemOnFocus(view);
+}
 
 void installControlsAccessibility() {
   static const bool installed = [] {

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QString>
 
+class QAbstractItemView;
 class QLabel;
 class QWidget;
 
@@ -15,7 +16,13 @@ class QWidget;
 //    inside it as happening in a window that is not active.)
 //  - A TShadowLabel and a plain-text QLabel are static text: their text is
 //    their name (unless an accessible name is set) and can be read through
-//    the text interface; a label with a buddy is the buddy's label.
+//    the text interface; a label with a buddy is the buddy's label, and
+//    reads without the "&" that marks the buddy's shortcut key ("&Найти:"
+//    reads "Найти:"). The text has no attributes: one run over all of it.
+//  - A QLineEdit is an editable text as Qt makes it, except that its text's
+//    attributes, none, run over the whole text. (Qt's own interface reports
+//    an empty run at each character, which Orca joins into a run one
+//    character short: all of "Ленина" selected was read "Ленин selected".)
 //
 //  - A TAnnouncer is a notification that appears with each message.
 //
@@ -32,6 +39,16 @@ void announceTextChange(QWidget* widget, const QString& before, const QString& a
 // Sets `label`'s text and announces the change as above (the name change
 // comes from QLabel itself).
 void setLabelText(QLabel* label, const QString& text);
+
+// Tells screen readers that the current item of `view` has the focus, when
+// the view has it. Qt tells them of an item only when it becomes current
+// while the view has the focus, and of the view alone when it takes the
+// focus, so that Orca reads no item on coming into a list.
+void announceCurrentItem(QAbstractItemView* view);
+
+// From now on, each time `view` takes the focus, announces its current item
+// (announceCurrentItem) just after Qt has told of the view itself.
+void announceCurrentItemOnFocus(QAbstractItemView* view);
 
 // Something screen readers should say once, beside the focus: the result of
 // a search while the user types. announce() shows a notification to screen

@@ -1,5 +1,7 @@
 #include "controls/RecordGrid.h"
 
+#include "controls/Accessible.h"
+
 #include <QAccessible>
 #include <QEvent>
 #include <QHeaderView>
@@ -180,16 +182,7 @@ void TRecordGrid::takeFocusOffTheRows() {
 }
 
 void TRecordGrid::announceCurrentRow() {
-  const QModelIndex current = currentIndex();
-  if (!QAccessible::isActive() || !hasFocus() || !current.isValid())
-    return;
-  QAccessibleInterface* grid = QAccessible::queryAccessibleInterface(this);
-  QAccessibleTableInterface* table = grid ? grid->tableInterface() : nullptr;
-  if (!table)
-    return;
-  QAccessibleEvent focused(this, QAccessible::Focus);
-  focused.setChild(grid->indexOfChild(table->cellAt(current.row(), current.column())));
-  QAccessible::updateAccessibility(&focused);
+  announceCurrentItem(this);
 }
 
 void TRecordGrid::keyPressEvent(QKeyEvent* event) {

@@ -71,15 +71,13 @@ void checkAnswer(const StreetFinder& finder, const StreetTable& table, const Fin
   }
   for (int row = 0; row < table.recordCount(); ++row) {
     const StreetRecord& record = table.recordInNameOrder(row);
-    const std::optional<std::string_view> texts[] = {record.descript, record.geocont,
-                                                     record.geoplace, record.namedesc};
     const FindHighlights highlights = finder.highlights(query, fields, row);
     for (std::size_t field = 0; field < kFindFieldCount; ++field) {
       std::size_t end = 0;
       for (const FindSpan& span : highlights[field]) {
         require(span.length > 0 && span.at >= end);
         end = span.at + span.length;
-        require(end <= texts[field].value_or("").size());
+        require(end <= streetText(record, kStreetTextFields[field]).size());
       }
     }
   }

@@ -15,9 +15,7 @@ char endOf(std::size_t field) {
 }
 
 std::string_view textOf(const StreetRecord& record, std::size_t field) {
-  const std::optional<std::string_view>* texts[kFindFieldCount] = {
-      &record.descript, &record.geocont, &record.geoplace, &record.namedesc};
-  return texts[field]->value_or("");
+  return streetText(record, kStreetTextFields[field]);
 }
 
 bool chosen(FindFields fields, FindField field) {
@@ -99,24 +97,19 @@ std::vector<FindSpan> merged(std::vector<FindSpan> spans) {
 
 }  // namespace
 
-StreetFinder::StreetFinder(const StreetTable& table) : table_(table) {
+StreetFinder::StreetFinder(const StreetTable& table) {
   assert(table.isOpen());
-}
-
-void StreetFinder::foldOnce() const {
-  if (folded_)
-    return;
-  const int rows = table_.recordCount();
+  const int rows = table.recordCount();
   std::size_t total = 0;
   for (int row = 0; row < rows; ++row) {
     for (std::size_t field = 0; field < kFindFieldCount; ++field)
-      total += textOf(table_.recordInNameOrder(row), field).size() + 1;
+      total += textOf(table.recordInNameOrder(row), field).size() + 1;
   }
   assert(total <= std::numeric_limits<std::uint32_t>::max());
   texts_.reserve(total);
   starts_.reserve(static_cast<std::size_t>(rows) + 1);
   for (int row = 0; row < rows; ++row) {
-    const StreetRecord& record = table_.recordInNameOrder(row);
+    const StreetRecord& record = table.recordInNameOrder(row);
     starts_.push_back(static_cast<std::uint32_t>(texts_.size()));
     for (std::size_t field = 0; field < kFindFieldCount; ++field) {
       const std::size_t begin = texts_.size();
@@ -130,10 +123,9 @@ void StreetFinder::foldOnce() const {
   starts_.push_back(static_cast<std::uint32_t>(texts_.size()));
   for (auto& numbers : routes_)
     numbers.shrink_to_fit();
-  folded_ = true;
 }
 
-void StreetFinder::indexRoutes(std::size_t begin) const {
+void StreetFinder::indexRoutes(std::size_t begin) {
   const std::string_view directions = std::string_view(texts_).substr(begin);
   // One entry per vehicle and number is enough to find the street.
   std::vector<RouteMention> kept;
@@ -151,14 +143,7 @@ void StreetFinder::indexRoutes(std::size_t begin) const {
   }
 }
 
-std::string_view StreetFinder::foldedTexts() const {
-  foldOnce();
-  return texts_;
-}
-
 std::size_t StreetFinder::heapBytes() const {
-  if (!folded_)
-    return 0;
   std::size_t bytes = texts_.capacity() + capacityBytes(starts_);
   for (const auto& numbers : routes_)
     bytes += capacityBytes(numbers);
@@ -261,7 +246,6 @@ std::vector<int> StreetFinder::find(const FindQuery& query, FindFields fields) c
   fields &= kAllFindFields;
   if (query.matchesNothing() || query.terms().empty() || fields == 0)
     return {};
-  foldOnce();
   const FindTerm& lead = leadTerm(query);
   std::vector<int> rows;
   if (lead.kind == FindTerm::Kind::Route) {
@@ -285,8 +269,7 @@ std::vector<int> StreetFinder::find(const FindQuery& query, FindFields fields) c
 }
 
 FindHighlights StreetFinder::highlights(const FindQuery& query, FindFields fields, int row) const {
-  assert(row >= 0 && row < table_.recordCount());
-  foldOnce();
+  assert(row >= 0 && static_cast<std::size_t>(row) + 1 < starts_.size());
   FindHighlights highlights;
   if (query.matchesNothing())
     return highlights;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "table/FindQuery.h"
+#include "table/StreetRecord.h"
 #include "table/StreetTable.h"
 
 #include <array>
@@ -10,9 +11,17 @@
 #include <string_view>
 #include <vector>
 
-// The texts a query can look in, one bit each in FindFields.
+// The texts a query can look in, one bit each in FindFields. They are the
+// record's texts in column order: FindField f is kStreetTextFields[f].
 enum class FindField : std::uint8_t { Name, Location, Directions, Note };
-inline constexpr std::size_t kFindFieldCount = 4;
+inline constexpr std::size_t kFindFieldCount = kStreetTextFields.size();
+constexpr StreetField streetFieldOf(FindField field) {
+  return kStreetTextFields[static_cast<std::size_t>(field)];
+}
+static_assert(kFindFieldCount == 4 && streetFieldOf(FindField::Name) == StreetField::Descript &&
+              streetFieldOf(FindField::Location) == StreetField::Geocont &&
+              streetFieldOf(FindField::Directions) == StreetField::Geoplace &&
+              streetFieldOf(FindField::Note) == StreetField::Namedesc);
 using FindFields = std::uint8_t;
 constexpr FindFields findFieldBit(FindField field) {
   return static_cast<FindFields>(1U << static_cast<unsigned>(field));
@@ -32,22 +41,24 @@ using FindHighlights = std::array<std::vector<FindSpan>, kFindFieldCount>;
 // GEOPLACE, note NAMEDESC) hold every term of a query (see FindQuery), and
 // where in them the terms lie.
 //
-// On first use the finder folds every street's four texts, in name order,
-// into one buffer and notes where the route numbers of the directions' route
-// lists lie; after that a query is one scan of that buffer for its longest
-// word (or of the route numbers for a route), checking the other terms only
-// in the streets it hits. Its heap is the folded texts (a byte more per
-// text), four bytes per street and four per route number listed: a little
-// less than the block itself for the carried table.
+// Building the finder folds every street's four texts, in name order, into
+// one buffer and notes where the route numbers of the directions' route
+// lists lie; a query is then one scan of that buffer for its longest word
+// (or of the route numbers for a route), checking the other terms only in
+// the streets it hits. Its heap is the folded texts (a byte more per text),
+// four bytes per street and four per route number listed: a little less
+// than the block itself for the carried table.
 //
 // Rows are positions in the table's name order: row r is row r of the
 // table's view while its filter is off. Spans count bytes of the
 // Windows-1251 text, which are characters of its UTF-8 or UTF-16 form too.
 //
-// The table must stay open and outlive the finder. Not thread-safe (the
-// first query folds). Not copyable.
+// Fixed once built: the finder keeps its own folded copy and reads the
+// table only while it is built, and its const calls change nothing, so they
+// may be made from several threads at once. Not copyable.
 class StreetFinder {
  public:
+  // Folds the table's texts.
   // REQUIRES: the table is open, and its four texts with one byte more
   // each come to less than 4 GiB (the finder's offsets are 32-bit).
   explicit StreetFinder(const StreetTable& table);
@@ -66,16 +77,15 @@ class StreetFinder {
 
   // The folded texts as the finder scans them: per street in name order its
   // name, location, directions and note, each followed by a control byte
-  // (1 to 4) that ends it. Folds them when that has not happened yet.
-  std::string_view foldedTexts() const;
+  // (1 to 4) that ends it.
+  std::string_view foldedTexts() const { return texts_; }
 
-  // The heap the folded texts and the route index take; 0 before folding.
+  // The heap the folded texts and the route index take.
   std::size_t heapBytes() const;
 
  private:
-  void foldOnce() const;
   // Notes the route numbers of the directions text folded from `begin` to the end.
-  void indexRoutes(std::size_t begin) const;
+  void indexRoutes(std::size_t begin);
   std::size_t rowAt(std::size_t at) const;
   std::array<std::string_view, kFindFieldCount> fieldsOf(std::size_t row) const;
   // The first place in [from, to) where a text term occurs in one of `fields`; npos when none.
@@ -88,11 +98,9 @@ class StreetFinder {
   bool matchesAll(const FindQuery& query, FindFields fields, std::size_t row,
                   const FindTerm* skip) const;
 
-  const StreetTable& table_;
-  mutable bool folded_ = false;
-  mutable std::string texts_;
-  mutable std::vector<std::uint32_t> starts_;  // per row where its texts begin, then texts_.size()
+  std::string texts_;
+  std::vector<std::uint32_t> starts_;  // per row where its texts begin, then texts_.size()
   // Per vehicle, where in texts_ the route numbers of its lists begin (one per
   // number and street), ascending.
-  mutable std::array<std::vector<std::uint32_t>, kVehicleCount> routes_;
+  std::array<std::vector<std::uint32_t>, kVehicleCount> routes_;
 };

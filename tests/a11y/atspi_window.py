@@ -1,6 +1,7 @@
 """The window through AT-SPI, as a screen reader reads it: every control's
 Russian name and label, the header's texts through the text interface, the
-events that report the current street, and the result of a search.
+events that report the current street, and the result of a search. Each
+test starts from the window as it opens (setUp), whatever the one before did.
 
     with-desktop.sh python3 atspi_window.py PROGRAM
 """
@@ -80,6 +81,20 @@ class AtspiWindow(unittest.TestCase):
         cls.events.close()
         cls.program.stop()
 
+    def setUp(self):
+        """Every test starts as the program opens: the main window active,
+        the search box empty, the whole list with its first street current,
+        the focus in the list, the find window closed."""
+        self.program.close_find_window()
+        self.program.focus_main_window()
+        counter = self.program.header()[1]
+        table = self.find(pyatspi.ROLE_TABLE, "Название улицы")
+        edit = self.find(pyatspi.ROLE_TEXT, "Название улицы")
+        # The box's text selected and removed, then into the list, to its top.
+        self.program.key("ctrl+f", "BackSpace", "Down", "Home")
+        wait_for(lambda: text_of(edit) == "" and text_of(counter) == self.whole_list
+                 and table.getState().contains(pyatspi.STATE_FOCUSED), "the opening state")
+
     def find(self, role, name=None):
         found = self.program.find(role, name)
         self.assertIsNotNone(found, "no %s named %r" % (pyatspi.Role(role), name))
@@ -127,8 +142,6 @@ class AtspiWindow(unittest.TestCase):
         """With the list focused, "next" moves the street: the cell gets the
         focus, the name and the counter report new texts and names."""
         name, counter = self.program.header()
-        table = self.find(pyatspi.ROLE_TABLE, "Название улицы")
-        wait_for(lambda: table.getState().contains(pyatspi.STATE_FOCUSED), "the list's focus")
         before = (text_of(name), text_of(counter))
         mark = self.events.mark()
         self.program.click(self.find(pyatspi.ROLE_PUSH_BUTTON, "Следующая запись"))
@@ -152,8 +165,8 @@ class AtspiWindow(unittest.TestCase):
     def test_5_keys_in_the_list_focus_the_street(self):
         """Each way through the list gives the new current street's cell the focus."""
         name, counter = self.program.header()
-        for key, record in [("Down", "3"), ("Tab", "4"), ("shift+Tab", "3"), ("Next", None),
-                            ("Prior", "3"), ("End", None), ("Up", None), ("Home", "1")]:
+        for key, record in [("Down", "2"), ("Tab", "3"), ("shift+Tab", "2"), ("Next", None),
+                            ("Prior", "2"), ("End", None), ("Up", None), ("Home", "1")]:
             with self.subTest(key=key):
                 before = text_of(counter)
                 mark = self.events.mark()
@@ -194,6 +207,12 @@ class AtspiWindow(unittest.TestCase):
         event refers to a cell of the list as it was."""
         name, counter = self.program.header()
         table = self.find(pyatspi.ROLE_TABLE, "Название улицы")
+        edit = self.find(pyatspi.ROLE_TEXT, "Название улицы")
+        self.program.key("ctrl+f")
+        wait_for(lambda: edit.getState().contains(pyatspi.STATE_FOCUSED), "the search box's focus")
+        self.program.type("Ле")
+        wait_for(lambda: text_of(edit) == "Ле" and text_of(counter) != self.whole_list,
+                 "the narrowed list")
         self.program.key("Down")  # from the search box into the list
         wait_for(lambda: table.getState().contains(pyatspi.STATE_FOCUSED), "the list's focus")
         mark = self.events.mark()
@@ -203,6 +222,77 @@ class AtspiWindow(unittest.TestCase):
         wait_for(lambda: any(e[0] == "object:state-changed:focused" and e[2] == street and e[3] == 1
                              for e in self.events.since(mark)), "the focus on " + street)
         self.assertEqual(gone(self.events.since(mark)), [])
+
+    def test_8_selected_text_reads_whole(self):
+        """Ctrl+F selects the box's whole text, and its one attribute run
+        spans all of it: a screen reader that joins the runs reads "Ленина",
+        not "Ленин"."""
+        edit = self.find(pyatspi.ROLE_TEXT, "Название улицы")
+        self.program.key("ctrl+f")
+        self.program.type("Ленина")
+        wait_for(lambda: text_of(edit) == "Ленина", "the typed text")
+        self.program.key("Down", "ctrl+f")
+        text = edit.queryText()
+        wait_for(lambda: edit.getState().contains(pyatspi.STATE_FOCUSED)
+                 and text.getNSelections() == 1, "the text selected")
+        self.assertEqual(text.getSelection(0), (0, 6))
+        for offset in range(6):
+            with self.subTest(offset=offset):
+                self.assertEqual(tuple(text.getAttributeRun(offset, False)[1:]), (0, 6))
+
+    def open_find_window(self):
+        """Opens the find window with Ctrl+Shift+F, its query emptied; returns the query."""
+        self.program.key("ctrl+shift+f")
+        query = wait_for(lambda: self.program.find(pyatspi.ROLE_TEXT, "Запрос"), "the query")
+        wait_for(lambda: query.getState().contains(pyatspi.STATE_FOCUSED), "the query's focus")
+        self.program.key("ctrl+a", "BackSpace")
+        wait_for(lambda: text_of(query) == "", "an empty query")
+        return query
+
+    def test_9_find_window_names(self):
+        """The find window's controls: the query labelled "Найти:" (no "&"),
+        its clear button named, the check boxes, the list."""
+        query = self.open_find_window()
+        window = self.find(pyatspi.ROLE_FRAME, "Поиск по справочнику")
+        label = self.program.find(pyatspi.ROLE_LABEL, "Найти:", within=window)
+        self.assertIsNotNone(label)
+        self.assertEqual(text_of(label), "Найти:")
+        self.assertIn(query, [r.getTarget(i) for r in label.getRelationSet()
+                              if r.getRelationType() == pyatspi.RELATION_LABEL_FOR
+                              for i in range(r.getNTargets())])
+        self.assertIsNotNone(self.program.find(pyatspi.ROLE_PUSH_BUTTON, "Очистить", within=query))
+        for name in ["в названиях", "в местоположении", "в проезде", "в описаниях"]:
+            with self.subTest(name=name):
+                self.assertIsNotNone(self.program.find(pyatspi.ROLE_CHECK_BOX, name, within=window))
+        self.assertIsNotNone(self.program.find(pyatspi.ROLE_LIST, "Найденные улицы", within=window))
+
+    def test_10_find_window_says_the_count(self):
+        """Each new count of the streets found is a notification; the count
+        label shows it too."""
+        self.open_find_window()
+        mark = self.events.mark()
+        self.program.type("побед")
+        wait_for(lambda: any(e[0] == "object:state-changed:showing" and e[1] == pyatspi.ROLE_NOTIFICATION
+                             and e[2] == "Найдено: 17" for e in self.events.since(mark)),
+                 "the notification Найдено: 17")
+        self.assertIsNotNone(self.find(pyatspi.ROLE_LABEL, "Найдено: 17"))
+
+    def test_11_entering_the_results_reads_the_first(self):
+        """Down from the query into the list: after the list's own focus, the
+        first street found has the focus."""
+        self.open_find_window()
+        self.program.type("побед")
+        wait_for(lambda: self.program.find(pyatspi.ROLE_LABEL, "Найдено: 17"), "the count")
+        mark = self.events.mark()
+        self.program.key("Down")
+
+        def focused(role, name_start):
+            return [i for i, e in enumerate(self.events.since(mark))
+                    if e[0] == "object:state-changed:focused" and e[3] == 1 and e[1] == role
+                    and e[2] and e[2].startswith(name_start)]
+        wait_for(lambda: focused(pyatspi.ROLE_LIST_ITEM, "30-летия Победы — "), "the first result's focus")
+        self.assertLess(focused(pyatspi.ROLE_LIST, "Найденные улицы")[0],
+                        focused(pyatspi.ROLE_LIST_ITEM, "30-летия Победы — ")[-1])
 
 
 if __name__ == "__main__":

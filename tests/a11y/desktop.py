@@ -12,6 +12,7 @@ from gi.repository import GLib
 
 TIMEOUT = 60
 TITLE = "Справочник улиц г. Сольвитинска"
+FIND_TITLE = "Поиск по справочнику"
 
 
 def wait_for(condition, what, timeout=TIMEOUT):
@@ -48,9 +49,24 @@ class Program:
         self.window_id = subprocess.check_output(
             ["xdotool", "search", "--sync", "--onlyvisible", "--name", TITLE],
             text=True, timeout=TIMEOUT).split()[0]
+        self.focus_main_window()
+        self.window = wait_for(lambda: self.find(pyatspi.ROLE_FRAME, TITLE), "the window")
+
+    def focus_main_window(self):
+        """Gives the main window the keyboard (there is no window manager)."""
         subprocess.check_call(["xdotool", "windowfocus", "--sync", self.window_id],
                               timeout=TIMEOUT)
-        self.window = wait_for(lambda: self.find(pyatspi.ROLE_FRAME, TITLE), "the window")
+
+    def close_find_window(self):
+        """Closes the find window with Escape if it is open."""
+        shown = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", FIND_TITLE],
+                               capture_output=True, text=True, timeout=TIMEOUT).stdout.split()
+        for window_id in shown:
+            subprocess.check_call(["xdotool", "windowfocus", "--sync", window_id, "key", "Escape"],
+                                  timeout=TIMEOUT)
+        wait_for(lambda: not subprocess.run(
+            ["xdotool", "search", "--onlyvisible", "--name", FIND_TITLE],
+            capture_output=True, timeout=TIMEOUT).stdout, "the find window closed")
 
     def find(self, role, name=None, within=None):
         """The first object below `within` (the program) with this role and

@@ -1,6 +1,8 @@
 """What Orca, the screen reader, says of the window: its debug log's
 "SPEECH OUTPUT" lines at start, after Down in the list, after a click on the
-navigator's "next", and after typing two letters into the search box.
+navigator's "next", after typing two letters into the search box, after
+Ctrl+F with a whole name in the box; then in the find window: on opening
+it, after typing a query, and on entering its list.
 
     with-desktop.sh python3 orca_speaks.py PROGRAM ORCA_LOG
 
@@ -60,6 +62,39 @@ def main(program_path, log_path):
         report("after typing two letters",
                orca.wait_until(contains(expected), TIMEOUT, mark, expected))
         assert table.getState().contains(pyatspi.STATE_FOCUSED) is False
+
+        # The whole name selected is read whole.
+        program.type("нина")
+        wait_for(lambda: text_of(edit) == "Ленина", "the whole name")
+        mark = orca.mark()
+        program.key("Down")
+        # Orca reads a focus that has already moved on as nothing: the list first.
+        orca.wait_until(contains("table with 1 row"), TIMEOUT, mark, "the list of one street")
+        mark = orca.mark()
+        program.key("ctrl+f")
+        said = orca.wait_until(contains("Ленина selected"), TIMEOUT, mark, "Ленина selected")
+        report("after Ctrl+F with Ленина in the box", said)
+
+        mark = orca.mark()
+        program.key("ctrl+shift+f")
+        said = orca.wait_until(contains("Найти: text"), TIMEOUT, mark, "the find window's query")
+        assert any("Поиск по справочнику frame" in u for u in said), said
+        assert not any("&" in u for u in said), said
+        report("on opening the find window", said)
+
+        mark = orca.mark()
+        program.type("побед")
+        count = wait_for(lambda: program.find(pyatspi.ROLE_LABEL, "Найдено: 17"), "the count")
+        report("after typing a query",
+               orca.wait_until(contains("notification " + count.name), TIMEOUT, mark, count.name))
+
+        mark = orca.mark()
+        program.key("Down")
+        results = program.find(pyatspi.ROLE_LIST, "Найденные улицы")
+        first = results.getChildAtIndex(0).name
+        said = orca.wait_until(contains(first), TIMEOUT, mark, "the first street found")
+        assert any("Найденные улицы" in u for u in said), said
+        report("on entering the list of streets found", said)
     finally:
         if program:
             program.stop()

@@ -36,39 +36,20 @@ class Orca:
             raise
 
     def _start(self, timeout):
-        """Starts Orca and waits until it says it is on.
-
-        Orca quits at start while another Orca of the same user runs (another
-        test's, on a desktop of its own). So this waits until none runs, and
-        starts Orca again should it still have met one."""
-        deadline = time.monotonic() + timeout
+        """Starts Orca and waits until it says it is on. (Orca quits at start
+        while another Orca of the same user runs that it can see: the test
+        desktop runs in a process namespace of its own, where it sees none.)"""
         env = dict(os.environ)
         # No speech server: Orca logs what it would say all the same, and
         # does not try to start speech-dispatcher.
         env["SPEECHD_CMD"] = "/bin/false"
-        while True:
-            while subprocess.run(["pgrep", "-u", str(os.getuid()), "-x", "orca"],
-                                 stdout=subprocess.DEVNULL).returncode == 0:
-                if time.monotonic() > deadline:
-                    raise AssertionError("another Orca kept running for %d s" % timeout)
-                time.sleep(0.2)
-            mark = self.mark()
-            self._process = subprocess.Popen(
-                ["orca", "--debug-file", os.ttyname(self._slave)],
-                env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                stderr=subprocess.DEVNULL)
-            try:
-                self.wait_until(lambda said: any("Screen reader on." in u for u in said),
-                                max(0, deadline - time.monotonic()), mark, "Orca's start")
-                return
-            except AssertionError:
-                # Orca ends with 1, before its log says it launches, when it
-                # met another Orca.
-                with self._lock:
-                    launched = any("About to launch Orca" in line for line in self._lines[mark:])
-                if (self._process.poll() != 1 or launched
-                        or time.monotonic() > deadline):
-                    raise
+        mark = self.mark()
+        self._process = subprocess.Popen(
+            ["orca", "--debug-file", os.ttyname(self._slave)],
+            env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+            stderr=subprocess.DEVNULL)
+        self.wait_until(lambda said: any("Screen reader on." in u for u in said),
+                        timeout, mark, "Orca's start")
 
     def _read(self):
         pending = b""

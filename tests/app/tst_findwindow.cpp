@@ -1,10 +1,12 @@
 // The find window over the real main window: opening and raising it, what it
-// shows for a query (the finder's answer, in the table's order), choosing a
-// street, Escape, copying a street, the Tab order and accessible names. The
-// window runs on a 1920 x 1080 desktop, with room beside the main window.
+// shows for a query (the names a reading of the source data gives, in the
+// table's order), choosing a street, Escape, copying a street, the Tab order
+// and accessible names. The window runs on a 1920 x 1080 desktop, with room
+// beside the main window.
 
 #include "ShownForm.h"
 #include "app/FindWindow.h"
+#include "app/FoundStreetDelegate.h"
 #include "app/FoundStreetsModel.h"
 #include "controls/Accessible.h"
 #include "controls/RecordGrid.h"
@@ -15,6 +17,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QIdentityProxyModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,8 +31,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-const QString kDirections = u"авт. маршр. 7, 15 или трамв. маршр. 5 до ост. \"Станкозавод\""_s;
 
 // Types as the keyboard does: a key press with its text per character.
 void type(QWidget* target, const QString& text) {
@@ -54,14 +55,17 @@ QAction* actionNamed(QWidget* widget, const QString& text) {
   return nullptr;
 }
 
-// A street as the clipboard should hold it, from the table's own texts.
+// A street as the clipboard should hold it, from the table's own texts:
+// the name, then each text after the main window's caption.
 QString expectedCopy(const StreetRecord& record) {
   QStringList lines;
-  for (const StreetField field : {StreetField::Descript, StreetField::Geocont,
-                                  StreetField::Geoplace, StreetField::Namedesc}) {
+  for (const auto& [field, caption] : {std::pair{StreetField::Descript, QString()},
+                                       {StreetField::Geocont, u"Месторасположение: "_s},
+                                       {StreetField::Geoplace, u"Проезд: "_s},
+                                       {StreetField::Namedesc, u"Описание: "_s}}) {
     const QString text = QString::fromStdString(StreetTable::fieldText(record, field));
     if (!text.isEmpty())
-      lines.append(QString(text).replace(u'\n', u' '));
+      lines.append(caption + QString(text).replace(u'\n', u' '));
   }
   return lines.join(u'\n');
 }
@@ -91,11 +95,11 @@ class TestFindWindow : public QObject {
   void copiesAStreet();
   void copyWantsAStreet();
   void tabOrderAndNames();
+  void everyLineEditBoundsItsHistory();
   void modelUnderTheTester();
-  void place_data();
-  void place();
-  void excerpt_data();
-  void excerpt();
+  void paintsEachRowFromOneAnswer();
+  void cutsLinesAtAWord_data();
+  void cutsLinesAtAWord();
 
  private:
   TFindWindow* openByShortcut();
@@ -103,8 +107,6 @@ class TestFindWindow : public QObject {
   QListView* results() const { return window()->findChild<QListView*>(u"results"_s); }
   QString count() const { return window()->findChild<QLabel*>(u"count"_s)->text(); }
   TFindWindow* window() const { return form_->findChild<TFindWindow*>(); }
-  // The names the finder gives for `text` over `fields`, in its order.
-  QStringList finderNames(const QString& text, FindFields fields = kAllFindFields) const;
   QStringList shownNames() const;
 
   ShownForm form_;
@@ -124,16 +126,6 @@ TFindWindow* TestFindWindow::openByShortcut() {
   if (opened && !becomesActive(opened))
     return nullptr;
   return opened;
-}
-
-QStringList TestFindWindow::finderNames(const QString& text, FindFields fields) const {
-  const StreetFinder finder(form_->streets());
-  QStringList names;
-  for (const int row : finder.find(FindQuery::parse(text.toStdString()), fields)) {
-    names.append(QString::fromStdString(
-        StreetTable::fieldText(form_->streets().recordInNameOrder(row), StreetField::Descript)));
-  }
-  return names;
 }
 
 QStringList TestFindWindow::shownNames() const {
@@ -208,31 +200,59 @@ void TestFindWindow::menuEntryRaisesTheOpenWindow() {
 }
 
 void TestFindWindow::showsTheFindersAnswer_data() {
+  // The names each query must show, in the table's order, as a reading of
+  // the source data gives them.
   QTest::addColumn<QString>("text");
-  QTest::newRow("half-remembered name") << u"…Победы"_s;
-  QTest::newRow("е for ё") << u"Молодежная"_s;
-  QTest::newRow("district") << u"Заречный р-н"_s;
-  QTest::newRow("tram 4") << u"трамвай 4"_s;
-  QTest::newRow("stop") << u"\"Гостиный двор\""_s;
-  QTest::newRow("nothing there") << u"щщщ"_s;
+  QTest::addColumn<QStringList>("names");
+  QTest::newRow("half-remembered name")
+      << u"…Победы"_s
+      << QStringList{u"30-летия Победы"_s, u"40-летия Победы"_s, u"9 Мая"_s,
+                     u"Комсомольцев"_s,    u"Лесной тупик"_s,    u"Маршала Рокоссовского"_s,
+                     u"Мезенская"_s,       u"Моряков"_s,         u"Муромская"_s,
+                     u"Октября"_s,         u"Охотников"_s,       u"Победы, площадь"_s,
+                     u"Усадебная"_s,       u"Чувашская"_s};
+  QTest::newRow("е for ё") << u"Молодежная"_s
+                           << QStringList{u"Молодёжная"_s, u"Молодёжная"_s, u"Молодёжная"_s};
+  QTest::newRow("settlement") << u"пос. Ягодный"_s
+                              << QStringList{u"Лесхозная"_s, u"Станционная"_s, u"Ягодная"_s};
+  QTest::newRow("bus 116, also in rush hours")
+      << u"автобус 116"_s
+      << QStringList{u"Дачная"_s,       u"Путейская"_s,  u"Светлая"_s,
+                     u"Смородиновая"_s, u"Соловьиная"_s, u"Стрелочный переулок"_s};
+  QTest::newRow("tram 4 and a word")
+      << u"трамвай 4 юбилейн"_s << QStringList{u"Мира, проспект"_s, u"Октябрьский проспект"_s};
+  QTest::newRow("stop") << u"\"Гостиный двор\""_s
+                        << QStringList{u"Аптекарский переулок"_s,
+                                       u"Архивная"_s,
+                                       u"Базарная"_s,
+                                       u"Крузенштерна"_s,
+                                       u"Купеческий переулок"_s,
+                                       u"Московский проспект"_s,
+                                       u"Музейный переулок"_s,
+                                       u"Рыбный переулок"_s,
+                                       u"Сенной переулок"_s,
+                                       u"Советов, площадь"_s,
+                                       u"Сольвенская"_s,
+                                       u"Сольвенская набережная"_s,
+                                       u"Спасская"_s};
+  QTest::newRow("nothing there") << u"щщщ"_s << QStringList();
 }
 
 void TestFindWindow::showsTheFindersAnswer() {
   QFETCH(QString, text);
+  QFETCH(QStringList, names);
   QVERIFY(openByShortcut());
   type(query(), text);
-  const QStringList expected = finderNames(text);
-  QCOMPARE(shownNames(), expected);
-  QCOMPARE(count(),
-           expected.isEmpty() ? u"Ничего не найдено"_s : u"Найдено: %1"_s.arg(expected.size()));
+  QCOMPARE(shownNames(), names);
+  QCOMPARE(count(), names.isEmpty() ? u"Ничего не найдено"_s : u"Найдено: %1"_s.arg(names.size()));
   // Screen readers read the count as the label's name.
   QLabel* label = window()->findChild<QLabel*>(u"count"_s);
   QCOMPARE(QAccessible::queryAccessibleInterface(label)->text(QAccessible::Name), count());
   // Bold runs lie inside their lines.
   for (int row = 0; row < results()->model()->rowCount(); ++row) {
-    const QModelIndex index = results()->model()->index(row, 0);
-    for (const int role : {TFoundStreetsModel::NameLineRole, TFoundStreetsModel::ExcerptLineRole}) {
-      const auto line = index.data(role).value<TFoundLine>();
+    const auto lines =
+        results()->model()->index(row, 0).data(TFoundStreetsModel::LinesRole).value<TFoundLines>();
+    for (const TFoundLine& line : {lines.name, lines.excerpt}) {
       for (const TFoundLine::Run& run : line.bold)
         QVERIFY(run.at >= 0 && run.length > 0 && run.at + run.length <= line.text.size());
     }
@@ -251,13 +271,18 @@ void TestFindWindow::checkBoxesChooseWhereToLook() {
   for (QCheckBox* box : boxes)
     QVERIFY(box->isChecked());
   boxes[0]->setChecked(false);  // "в названиях"
-  QCOMPARE(shownNames(), finderNames(u"побед"_s, kAllFindFields & ~findFieldBit(FindField::Name)));
+  const QStringList inOtherTexts = {
+      u"9 Мая"_s,     u"Комсомольцев"_s, u"Лесной тупик"_s, u"Маршала Рокоссовского"_s,
+      u"Мезенская"_s, u"Моряков"_s,      u"Муромская"_s,    u"Нахимова"_s,
+      u"Октября"_s,   u"Охотников"_s,    u"Усадебная"_s,    u"Чувашская"_s,
+      u"Щепкина"_s};
+  QCOMPARE(shownNames(), inOtherTexts);
   for (QCheckBox* box : boxes)
     box->setChecked(false);
   QCOMPARE(shownNames(), QStringList());
   QCOMPARE(count(), u"Ничего не найдено"_s);
   boxes[2]->setChecked(true);  // "в проезде"
-  QCOMPARE(shownNames(), finderNames(u"побед"_s, findFieldBit(FindField::Directions)));
+  QCOMPARE(shownNames(), QStringList{u"Комсомольцев"_s});
 }
 
 void TestFindWindow::choosingMakesTheStreetCurrent() {
@@ -386,7 +411,8 @@ void TestFindWindow::copiesAStreet() {
   copyFound->trigger();
   const QString copied = QGuiApplication::clipboard()->text();
   QCOMPARE(copied, expectedCopy(form_->streets().recordInNameOrder(street)));
-  QVERIFY(copied.startsWith(u"Молодёжная"_s));
+  QVERIFY(copied.startsWith(u"Молодёжная\nМесторасположение: Код "_s));
+  QVERIFY(copied.contains(u"\nПроезд: "_s));
 
   // The main list's entry copies the main window's current street.
   form_.find<TRecordGrid>("DBGrid1")->setFocus();
@@ -441,6 +467,19 @@ void TestFindWindow::tabOrderAndNames() {
            u"Найденные улицы"_s);
 }
 
+void TestFindWindow::everyLineEditBoundsItsHistory() {
+  QVERIFY(openByShortcut());
+  // The main window's search box and the find window's query, at least.
+  const QList<QLineEdit*> edits = form_->findChildren<QLineEdit*>();
+  QVERIFY(edits.contains(form_.find<QLineEdit>("Edit")) && edits.contains(query()));
+  for (QLineEdit* edit : edits) {
+    // A paste of 20,000 characters is more than the history keeps.
+    edit->insert(QString(20000, u'я'));
+    QCoreApplication::processEvents();
+    QVERIFY2(!edit->isUndoAvailable(), qPrintable(edit->objectName()));
+  }
+}
+
 void TestFindWindow::modelUnderTheTester() {
   const StreetFinder finder(form_->streets());
   TFoundStreetsModel model(form_->streets(), finder);
@@ -453,58 +492,87 @@ void TestFindWindow::modelUnderTheTester() {
   }
   QVERIFY(model.rowCount() > 0);
   QVERIFY(!(model.flags(model.index(0)) & Qt::ItemIsEditable));
-  QVERIFY(model.index(0).data().toString().startsWith(
-      model.index(0).data(TFoundStreetsModel::NameLineRole).value<TFoundLine>().text));
+  const auto lines = model.index(0).data(TFoundStreetsModel::LinesRole).value<TFoundLines>();
+  QCOMPARE(model.index(0).data().toString(), lines.name.text + u". "_s + lines.excerpt.text);
 }
 
-void TestFindWindow::place_data() {
-  QTest::addColumn<QString>("location");
-  QTest::addColumn<QString>("place");
-  QTest::newRow("district, neighbourhood")
-      << u"Код 4-133. Заводской р-н, м/р Соцгород. Между ул. Фёдоровской и ул. Чугунной"_s
-      << u"Заводской р-н, м/р Соцгород"_s;
-  QTest::newRow("in parentheses") << u"Код 5-054. Заречный р-н (м/р Луговой). Идёт от р. Витинки"_s
-                                  << u"Заречный р-н, м/р Луговой"_s;
-  QTest::newRow("settlement first")
-      << u"Код 2-170. пос. Железнодорожный (Ленинский р-н). Между ул. Амбарной"_s
-      << u"пос. Железнодорожный, Ленинский р-н"_s;
-  QTest::newRow("district named after")
-      << u"Код 6-002. р-н Кировский, м/р Витинский."_s << u"р-н Кировский, м/р Витинский"_s;
-  QTest::newRow("none") << u"Между ул. Знаменской и пер. Конным"_s << QString();
+void TestFindWindow::paintsEachRowFromOneAnswer() {
+  // What the model is asked for, row by row, as the list paints.
+  class AskedRoles final : public QIdentityProxyModel {
+   public:
+    QVariant data(const QModelIndex& index, int role) const override {
+      ++asked[{index.row(), role}];
+      return QIdentityProxyModel::data(index, role);
+    }
+    mutable QMap<std::pair<int, int>, int> asked;
+  };
+  const StreetFinder finder(form_->streets());
+  TFoundStreetsModel model(form_->streets(), finder);
+  model.find(u"трамвай 4"_s, kAllFindFields);
+  AskedRoles roles;
+  roles.setSourceModel(&model);
+  QListView view;
+  view.setModel(&roles);
+  view.setItemDelegate(new TFoundStreetDelegate(&view));
+  view.resize(400, 300);
+  view.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&view));
+  QTRY_VERIFY(view.visualRect(roles.index(0, 0)).isValid());  // the rows laid out
+  QCoreApplication::processEvents();                          // and any paint on the way done
+  roles.asked.clear();
+  view.viewport()->repaint();
+  int painted = 0;
+  for (int row = 0; row < model.rowCount(); ++row) {
+    if (!view.viewport()->rect().intersects(view.visualRect(roles.index(row, 0))))
+      continue;
+    ++painted;
+    // Each of these roles costs a match; the lines come from one.
+    QCOMPARE(roles.asked.value({row, TFoundStreetsModel::LinesRole}), 1);
+    QCOMPARE(roles.asked.value({row, Qt::DisplayRole}), 0);
+    QCOMPARE(roles.asked.value({row, Qt::AccessibleTextRole}), 0);
+  }
+  QVERIFY(painted >= 3);
 }
 
-void TestFindWindow::place() {
-  QFETCH(QString, location);
-  QFETCH(QString, place);
-  QCOMPARE(TFoundStreetsModel::placeOf(location), place);
+void TestFindWindow::cutsLinesAtAWord_data() {
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<int>("boldLength");  // the first characters in bold
+  QTest::addColumn<QString>("room");    // as wide as the room, with "…" after it
+  QTest::addColumn<QString>("shown");
+  QTest::addColumn<int>("boldShown");
+  const QString districts = u"30-летия Победы — Кировский р-н, м/р Витинский"_s;
+  QTest::newRow("fits") << districts << 0 << districts << districts << 0;
+  QTest::newRow("after a word, not after its comma")
+      << districts << 0 << u"30-летия Победы — Кировский р-н, м/"_s
+      << u"30-летия Победы — Кировский р-н…"_s << 0;
+  QTest::newRow("not after a dash")
+      << districts << 0 << u"30-летия Победы — Киров"_s << u"30-летия Победы…"_s << 0;
+  QTest::newRow("a bold run cut") << u"Победоносцева проспект"_s << 13 << u"Победоносцева про"_s
+                                  << u"Победоносцева…"_s << 13;
+  QTest::newRow("a word wider than the room")
+      << u"Пятьшестьсемьвосемь девять"_s << 0 << u"Пятьшесть"_s << u"Пятьшесть…"_s << 0;
 }
 
-void TestFindWindow::excerpt_data() {
-  QTest::addColumn<int>("at");
-  QTest::addColumn<int>("length");
-  QTest::addColumn<int>("width");
-  QTest::addColumn<QString>("excerpt");
-  QTest::addColumn<QString>("bold");
-  // "авт. маршр. 7, 15 или трамв. маршр. 5 до ост. "Станкозавод"", 59 characters.
-  QTest::newRow("fits whole") << 22 << 5 << 70 << kDirections << u"трамв"_s;
-  QTest::newRow("cut before, at a space")
-      << 47 << 11 << 30 << u"…ост. \"Станкозавод\""_s << u"Станкозавод"_s;
-  QTest::newRow("cut after, at a space") << 0 << 3 << 20 << u"авт. маршр. 7, 15 или…"_s << u"авт"_s;
-  QTest::newRow("cut at both ends") << 22 << 5 << 20 << u"…или трамв. маршр. 5 до…"_s << u"трамв"_s;
-}
-
-void TestFindWindow::excerpt() {
-  QFETCH(int, at);
-  QFETCH(int, length);
-  QFETCH(int, width);
-  QFETCH(QString, excerpt);
-  QFETCH(QString, bold);
-  const std::vector<FindSpan> spans = {
-      {static_cast<std::size_t>(at), static_cast<std::size_t>(length)}};
-  const TFoundLine line = TFoundStreetsModel::excerptOf(kDirections, spans, width);
-  QCOMPARE(line.text, excerpt);
-  QCOMPARE(line.bold.size(), 1);
-  QCOMPARE(line.text.mid(line.bold[0].at, line.bold[0].length), bold);
+void TestFindWindow::cutsLinesAtAWord() {
+  QFETCH(QString, text);
+  QFETCH(int, boldLength);
+  QFETCH(QString, room);
+  QFETCH(QString, shown);
+  QFETCH(int, boldShown);
+  const QFont font = QApplication::font();
+  QFont bold = font;
+  bold.setBold(true);
+  // The room: `room` as the line shows it (its bold part in bold) and "…",
+  // with half a pixel to spare, less than any letter.
+  const QString boldPart = room.left(boldLength);
+  const qreal width = QFontMetricsF(bold).horizontalAdvance(boldPart) +
+                      QFontMetricsF(font).horizontalAdvance(room.mid(boldLength) + u'…') + 0.5;
+  TFoundLine line{text, {}};
+  if (boldLength > 0)
+    line.bold.append({0, boldLength});
+  const TFoundLine fit = TFoundStreetDelegate::fitted(line, font, width);
+  QCOMPARE(fit.text, shown);
+  QCOMPARE(fit.bold.isEmpty() ? 0 : fit.bold[0].length, boldShown);
 }
 
 QTEST_MAIN(TestFindWindow)

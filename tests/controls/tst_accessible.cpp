@@ -6,7 +6,9 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QStandardItemModel>
+#include <QStringListModel>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -94,6 +96,106 @@ class TestAccessible : public QObject {
     const auto labelled = accessible->relations(QAccessible::Labelled);
     QCOMPARE(labelled.size(), 1);
     QCOMPARE(labelled.first().first->object(), list);
+    // One attribute run, the whole text (a screen reader joins the runs).
+    int start = -1, end = -1;
+    accessible->textInterface()->attributes(5, &start, &end);
+    QCOMPARE(std::pair(start, end), std::pair(0, 16));
+  }
+
+  // The "&" that marks a buddy's shortcut key is not read; without a buddy
+  // the label shows it, and it is read.
+  void mnemonicIsNotRead_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("buddy");
+    QTest::addColumn<QString>("read");
+    QTest::newRow("shortcut key") << QStringLiteral("&Найти:") << true << QStringLiteral("Найти:");
+    QTest::newRow("an ampersand itself")
+        << QStringLiteral("Ч&&П &Да") << true << QStringLiteral("Ч&П Да");
+    QTest::newRow("no buddy") << QStringLiteral("Ч&П") << false << QStringLiteral("Ч&П");
+  }
+  void mnemonicIsNotRead() {
+    QFETCH(QString, text);
+    QFETCH(bool, buddy);
+    QFETCH(QString, read);
+    QWidget window;
+    auto* label = new QLabel(text, &window);
+    if (buddy)
+      label->setBuddy(new QLineEdit(&window));
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(label);
+    QCOMPARE(accessible->text(QAccessible::Name), read);
+    QCOMPARE(accessible->textInterface()->text(0, accessible->textInterface()->characterCount()),
+             read);
+  }
+
+  // A line edit is an editable text whose attributes run over the whole
+  // text, and which reads and sets its text, caret and selection.
+  void lineEditText() {
+    QWidget window;
+    auto* label = new QLabel(QStringLiteral("&Найти:"), &window);
+    auto* edit = new QLineEdit(QStringLiteral("Ленина"), &window);
+    label->setBuddy(edit);
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(edit);
+    QCOMPARE(accessible->role(), QAccessible::EditableText);
+    QVERIFY(accessible->state().editable && accessible->state().focusable);
+    QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("Найти:"));
+    QCOMPARE(accessible->text(QAccessible::Value), QStringLiteral("Ленина"));
+    QAccessibleTextInterface* text = accessible->textInterface();
+    QCOMPARE(text->characterCount(), 6);
+    edit->selectAll();
+    int start = -1, end = -1;
+    QCOMPARE(text->selectionCount(), 1);
+    text->selection(0, &start, &end);
+    QCOMPARE(std::pair(start, end), std::pair(0, 6));
+    QCOMPARE(text->cursorPosition(), 6);
+    for (int offset = 0; offset < 6; ++offset) {
+      text->attributes(offset, &start, &end);
+      QCOMPARE(std::pair(start, end), std::pair(0, 6));
+    }
+    text->setSelection(0, 1, 3);
+    QCOMPARE(edit->selectedText(), QStringLiteral("ен"));
+    text->removeSelection(0);
+    QVERIFY(!edit->hasSelectedText());
+    text->setCursorPosition(2);
+    QCOMPARE(edit->cursorPosition(), 2);
+    QAccessibleEditableTextInterface* editable = accessible->editableTextInterface();
+    QVERIFY(editable);
+    editable->replaceText(0, 6, QStringLiteral("Мира"));
+    editable->insertText(4, QStringLiteral(" пр."));
+    editable->deleteText(0, 1);
+    QCOMPARE(edit->text(), QStringLiteral("ира пр."));
+    // A password reads as the dots the edit shows.
+    edit->setEchoMode(QLineEdit::Password);
+    QVERIFY(accessible->state().passwordEdit);
+    QVERIFY(!accessible->text(QAccessible::Value).contains(u'и'));
+  }
+
+  // A list set to announce its current item does so once the focus has come
+  // in, after the list's own focus.
+  void listAnnouncesItsItemOnFocus() {
+    QWidget window;
+    QStringListModel model({QStringLiteral("Ленина"), QStringLiteral("Мира")});
+    auto* list = new QListView;
+    auto* edit = new QLineEdit;
+    auto* layout = new QVBoxLayout(&window);
+    layout->addWidget(edit);
+    layout->addWidget(list);
+    list->setModel(&model);
+    announceCurrentItemOnFocus(list);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QApplication::setActiveWindow(&window);
+    edit->setFocus();
+    QTRY_VERIFY(edit->hasFocus());
+    list->setCurrentIndex(model.index(1));
+    sentEvents().clear();
+    list->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(!eventsOf(QAccessible::Focus, list).isEmpty() &&
+                eventsOf(QAccessible::Focus, list).last().child >= 0);
+    const QList<SentEvent> focused = eventsOf(QAccessible::Focus, list);
+    QCOMPARE(focused.first().child, -1);  // the list's own, first
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(list);
+    QCOMPARE(accessible->child(focused.last().child)->text(QAccessible::Name),
+             QStringLiteral("Мира"));
   }
 
   // Each change of the name label's or the counter's text reaches screen

@@ -2,31 +2,26 @@
 // texts that only look like a range, and every carried text against a
 // reading by regular expression.
 
-#include "table/Cp1251.h"
+#include "TextFixtures.h"
 #include "table/HouseRanges.h"
-#include "table/StreetTable.h"
 
-#include <QFile>
 #include <QRegularExpression>
 #include <QTest>
 
 #include <vector>
 
 using namespace Qt::Literals::StringLiterals;
+using fixture::cp1251Of;
+using fixture::utf8Of;
 
 namespace {
-
-std::string cp1251Of(const QString& text) {
-  return cp1251::fromUtf8(text.toStdString()).value();
-}
 
 // Each range as "first-last=directions", the directions as the text has them.
 QStringList described(const std::string& text, const std::vector<HouseRange>& ranges) {
   QStringList parts;
   for (const HouseRange& r : ranges) {
     const std::string ways = text.substr(r.waysAt, r.at + r.length - r.waysAt);
-    parts.append(u"%1-%2="_s.arg(r.first).arg(r.last) +
-                 QString::fromStdString(cp1251::toUtf8(ways)));
+    parts.append(u"%1-%2="_s.arg(r.first).arg(r.last) + utf8Of(ways));
   }
   return parts;
 }
@@ -93,18 +88,14 @@ void TestHouseRanges::rangeHoldingAHouse() {
 // Every carried directions text: the ranges a regular expression finds at
 // the part starts, numbered on from house 1 without a gap.
 void TestHouseRanges::carriedTexts() {
-  QFile file(qEnvironmentVariable("STREETS_SOURCE_DIR") + u"/resources/streets.pkt"_s);
-  QVERIFY(file.open(QIODevice::ReadOnly));
-  const QByteArray block = file.readAll();
-  StreetTable table;
-  table.open({reinterpret_cast<const std::uint8_t*>(block.constData()),
-              static_cast<std::size_t>(block.size())});
+  const fixture::CarriedTable carried;
+  const StreetTable& table = carried.table;
   static const QRegularExpression head(u"(?:^|;[ \\n])дом(?:а (\\d+)–(\\d+)| (\\d+)): "_s);
   int withRanges = 0;
   for (int i = 0; i < table.recordCount(); ++i) {
     const StreetRecord& record = table.recordInNameOrder(i);
     const std::string_view bytes = streetText(record, StreetField::Geoplace);
-    const QString text = QString::fromStdString(cp1251::toUtf8(bytes));
+    const QString text = utf8Of(bytes);
     QStringList expected;
     for (auto m = head.globalMatch(text); m.hasNext();) {
       const auto match = m.next();

@@ -2,7 +2,7 @@
 // with Qt's own text handling: Qt's lowercasing, ё replaced by е, word starts
 // and route lists found with regular expressions, every street tried in the
 // table's order. Also the query grammar and the reading of route lists on
-// small texts, and the finder's heap.
+// small texts, the finder's heap, and one finder shared by several threads.
 
 #include "table/Cp1251.h"
 #include "table/FindQuery.h"
@@ -18,6 +18,7 @@
 
 #include <array>
 #include <optional>
+#include <thread>
 #include <vector>
 
 using namespace Qt::Literals::StringLiterals;
@@ -317,6 +318,7 @@ class TestStreetFinder : public QObject {
   void againstOracle();
   void randomQueriesAgainstOracle();
   void heapWithinTheBlock();
+  void sharedAcrossThreads();
 
  private:
   // Compares the finder with the oracle for one query; the oracle's rows.
@@ -565,11 +567,45 @@ void TestStreetFinder::randomQueriesAgainstOracle() {
 
 void TestStreetFinder::heapWithinTheBlock() {
   StreetFinder finder(table_);
-  QCOMPARE(finder.heapBytes(), std::size_t{0});  // nothing is folded before the first query
+  // Folded while it is built: every text and its end byte.
+  QVERIFY(finder.heapBytes() > static_cast<std::size_t>(4 * table_.recordCount()));
   QVERIFY(!finder.find(FindQuery::parse("ул"), kAllFindFields).empty());
   QVERIFY2(finder.heapBytes() <= static_cast<std::size_t>(block_.size()),
            qPrintable(
                u"%1 bytes of heap for a block of %2"_s.arg(finder.heapBytes()).arg(block_.size())));
+}
+
+void TestStreetFinder::sharedAcrossThreads() {
+  // A finder just built, asked from several threads at once, answers each
+  // as the oracle does: the rows, and the highlights of each.
+  const QStringList queries = {u"побед"_s, u"трамвай 4"_s, u"заречн р-н"_s, u"молодеж"_s};
+  QStringList expected;
+  for (const QString& query : queries) {
+    for (const int row : compare(query, kAllFindFields)) {
+      expected.append(u"%1: %2"_s.arg(row).arg(
+          oracle::highlights(*oracle::parse(query), texts_[row], kAllFindFields).join(u'|')));
+    }
+  }
+  const StreetFinder finder(table_);
+  constexpr int kThreads = 4;
+  std::array<QStringList, kThreads> answers;
+  std::vector<std::thread> threads;
+  for (QStringList& answer : answers) {
+    threads.emplace_back([&finder, &queries, &answer] {
+      for (const QString& query : queries) {
+        const FindQuery parsed = FindQuery::parse(query.toStdString());
+        for (const int row : finder.find(parsed, kAllFindFields)) {
+          answer.append(u"%1: %2"_s.arg(row).arg(
+              shownHighlights(finder.highlights(parsed, kAllFindFields, row)).join(u'|')));
+        }
+      }
+    });
+  }
+  for (std::thread& thread : threads)
+    thread.join();
+  QVERIFY(expected.size() > 100);
+  for (const QStringList& answer : answers)
+    QCOMPARE(answer, expected);
 }
 
 QTEST_GUILESS_MAIN(TestStreetFinder)
