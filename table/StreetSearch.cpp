@@ -4,6 +4,7 @@
 #include "table/FindText.h"
 #include "table/FuzzyMatch.h"
 #include "table/KeyLayout.h"
+#include "table/LocationText.h"
 #include "table/Transliteration.h"
 
 #include <algorithm>
@@ -67,7 +68,6 @@ struct Words {
   std::vector<std::string> buildings = {
       cp1251::fromUtf8("к").value(), cp1251::fromUtf8("корп").value(),
       cp1251::fromUtf8("стр").value(), cp1251::fromUtf8("с").value()};
-  std::string former = cp1251::fromUtf8("бывш").value();
 };
 
 const Words& words() {
@@ -203,21 +203,6 @@ void addReadings(std::string_view folded, std::string_view original, QueryReadin
   readings.push_back(readingOf(std::string(folded), found, source, unfinished, false));
 }
 
-// Where the former name lies in a folded location text: from "бывш." to
-// the closing parenthesis or the end.
-std::optional<FindSpan> formerNameIn(std::string_view location) {
-  const std::string& former = words().former;
-  for (std::size_t at = location.find(former); at != std::string_view::npos;
-       at = location.find(former, at + 1)) {
-    if (!find_text::isWordStart(location, at))
-      continue;
-    const std::size_t close = location.find(')', at);
-    const std::size_t end = close == std::string_view::npos ? location.size() : close;
-    return FindSpan{at, end - at};
-  }
-  return std::nullopt;
-}
-
 // Whether a word of the name as compared matches a query word: it begins
 // with the word's compared form or with its form as typed.
 bool begins(std::string_view nameWord, const NameWord& queryWord) {
@@ -235,24 +220,15 @@ FindField firstOtherField(const FindHighlights& highlights) {
 
 }  // namespace
 
-StreetSearch::StreetSearch(const StreetTable& table) : table_(table), finder_(table) {
-  const std::string_view folded = finder_.foldedTexts();
+StreetSearch::StreetSearch(const StreetTable& table)
+    : table_(table), finder_(table), texts_(finder_.words()) {
   const auto rows = static_cast<std::size_t>(table.recordCount());
-  // The four texts of each row, as the finder folded them.
-  std::vector<std::array<std::string_view, kFindFieldCount>> fields(rows);
-  std::size_t at = 0;
-  for (std::size_t row = 0; row < rows; ++row) {
-    for (std::size_t field = 0; field < kFindFieldCount; ++field) {
-      const std::size_t end = folded.find(static_cast<char>(field + 1), at);
-      fields[row][field] = folded.substr(at, end - at);
-      at = end + 1;
-    }
-  }
   kinds_.reserve(rows);
   canonicalStarts_.reserve(rows + 1);
   keyStarts_.reserve(rows + 1);
   for (std::size_t row = 0; row < rows; ++row) {
-    const ReadName name = readName(fields[row][0]);
+    const ReadName name = readName(find_text::fold(
+        streetText(table.recordInNameOrder(static_cast<int>(row)), StreetField::Descript)));
     canonicalStarts_.push_back(static_cast<std::uint32_t>(canonical_.size()));
     for (const NameWord& word : name.words)
       canonical_.append(word.text).push_back(' ');
@@ -270,8 +246,6 @@ StreetSearch::StreetSearch(const StreetTable& table) : table_(table), finder_(ta
   keys_.shrink_to_fit();
   names_ =
       WordStartIndex(rows, 1, [&](std::size_t row, std::size_t) { return canonicalName(row); });
-  texts_ = WordStartIndex(rows, kFindFieldCount,
-                          [&](std::size_t row, std::size_t field) { return fields[row][field]; });
   nameWords_ = describe(names_);
   textWords_ = describe(texts_);
   for (std::uint32_t id = 0; id < names_.wordCount(); ++id) {
@@ -306,8 +280,8 @@ std::string_view StreetSearch::canonicalName(std::size_t row) const {
 std::size_t StreetSearch::heapBytes() const {
   return finder_.heapBytes() + canonical_.capacity() + capacityBytes(canonicalStarts_) +
          capacityBytes(kinds_) + capacityBytes(nameWordCounts_) + keys_.capacity() +
-         capacityBytes(keyStarts_) + names_.heapBytes() + texts_.heapBytes() +
-         nameWords_.heapBytes() + textWords_.heapBytes() + capacityBytes(nameOnlyWords_);
+         capacityBytes(keyStarts_) + names_.heapBytes() + nameWords_.heapBytes() +
+         textWords_.heapBytes() + capacityBytes(nameOnlyWords_);
 }
 
 bool StreetSearch::nameHolds(const QueryReading& reading, std::size_t row) const {
@@ -691,16 +665,18 @@ SearchMatch StreetSearch::match(const SearchAnswer& answer, const SearchHit& hit
   found.place =
       found.field == FindField::Name ? SearchMatch::Place::Name : SearchMatch::Place::Text;
   if (found.field == FindField::Location) {
-    const std::string location = find_text::fold(streetText(record, StreetField::Geocont));
-    const auto former = formerNameIn(location);
+    // A former name ("бывш. ул. Маленкова") that holds every match shows as one.
+    const std::string_view location = streetText(record, StreetField::Geocont);
     const auto& spans = found.highlights[static_cast<std::size_t>(FindField::Location)];
-    const bool inside =
-        former && std::all_of(spans.begin(), spans.end(), [&](const FindSpan& s) {
-          return s.at >= former->at && s.at + s.length <= former->at + former->length;
-        });
-    if (inside) {
-      found.place = SearchMatch::Place::FormerName;
-      found.formerName = *former;
+    for (const LocationPart& part : readLocationParts(location)) {
+      const bool inside = part.kind == LocationPartKind::FormerName &&
+                          std::all_of(spans.begin(), spans.end(), [&](const FindSpan& s) {
+                            return s.at >= part.at && s.at + s.length <= part.at + part.length;
+                          });
+      if (inside) {
+        found.place = SearchMatch::Place::FormerName;
+        found.formerName = {part.at, part.length};
+      }
     }
   }
   return found;

@@ -120,9 +120,9 @@ struct SearchMatch {
 // the wrong keyboard layout, Latin letters, street-type words and ordinals
 // in any form and order) and reading a house number after a name.
 //
-// Built once over an open table: it folds the texts (its StreetFinder) and
-// indexes the words of the names and of all four texts; after that a query
-// reads no text it does not show. Its work is bounded: words past kMostWords
+// Built once over an open table: its StreetFinder folds the texts and
+// indexes their words, and it indexes the names' words as it compares them;
+// after that a query reads no text it does not show. Its work is bounded: words past kMostWords
 // are ignored (the answer says how many), near matches are sought for up to
 // kMostNearWords words, and a query never raises.
 //
@@ -183,8 +183,8 @@ class StreetSearch {
   std::string keys_;
   std::vector<std::uint32_t> keyStarts_;  // per row
   std::vector<std::uint32_t> byKey_;
-  WordStartIndex names_;  // the words of canonical_, one field
-  WordStartIndex texts_;  // the words of the four texts, folded, one field each
+  WordStartIndex names_;         // the words of canonical_, one field
+  const WordStartIndex& texts_;  // the finder's index of the four texts
   // Per word of names_ and of texts_, what the quick test needs (fuzzy::Word).
   struct Described {
     std::vector<std::uint32_t> letters;

@@ -8,11 +8,11 @@
 // The figures and every miss are printed; the thresholds are asserted.
 
 #include "Misspellings.h"
+#include "TextFixtures.h"
 #include "table/Cp1251.h"
 #include "table/StreetSearch.h"
 #include "table/StreetTable.h"
 
-#include <QFile>
 #include <QHash>
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -110,18 +110,13 @@ class TestSearchQuality : public QObject {
   bool finds(const QString& query, const QString& name, int rows) const;
   void report(const char* what, const Figure& figure, double least);
 
-  QByteArray block_;
-  StreetTable table_;
+  const fixture::CarriedTable carried_;
+  const StreetTable& table_ = carried_.table;
   std::unique_ptr<StreetSearch> search_;
   QStringList names_;  // every name once, in the table's order
 };
 
 void TestSearchQuality::initTestCase() {
-  QFile file(qEnvironmentVariable("STREETS_SOURCE_DIR") + u"/resources/streets.pkt"_s);
-  QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
-  block_ = file.readAll();
-  table_.open({reinterpret_cast<const std::uint8_t*>(block_.constData()),
-               static_cast<std::size_t>(block_.size())});
   search_ = std::make_unique<StreetSearch>(table_);
   for (int row = 0; row < table_.recordCount(); ++row) {
     const QString name = QString::fromStdString(

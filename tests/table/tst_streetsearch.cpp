@@ -7,6 +7,7 @@
 
 #include "Misspellings.h"
 #include "StreetFixtures.h"
+#include "TextFixtures.h"
 #include "table/Cp1251.h"
 #include "table/FindText.h"
 #include "table/FuzzyMatch.h"
@@ -15,7 +16,6 @@
 #include "table/StreetSearch.h"
 #include "table/Transliteration.h"
 
-#include <QFile>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTest>
@@ -169,17 +169,13 @@ class TestStreetSearch : public QObject {
   void hostileQueries();
 
  private:
-  QByteArray block_;
-  StreetTable table_;
+  const fixture::CarriedTable carried_;
+  const StreetTable& table_ = carried_.table;
   std::unique_ptr<StreetSearch> search_;
   QStringList names_;  // the carried names in name order, folded by Qt
 };
 
 void TestStreetSearch::initTestCase() {
-  QFile file(qEnvironmentVariable("STREETS_SOURCE_DIR") + u"/resources/streets.pkt"_s);
-  QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
-  block_ = file.readAll();
-  table_.open(fixture::asBytes(block_));
   search_ = std::make_unique<StreetSearch>(table_);
   for (int row = 0; row < table_.recordCount(); ++row)
     names_.append(nameOf(table_, row).toLower().replace(u'ё', u'е'));

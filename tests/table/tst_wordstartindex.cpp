@@ -3,12 +3,12 @@
 // that begins with a prefix, for prefixes of the carried data's words and
 // for a few made-up texts.
 
+#include "TextFixtures.h"
 #include "table/Cp1251.h"
 #include "table/FindText.h"
 #include "table/StreetTable.h"
 #include "table/WordStartIndex.h"
 
-#include <QFile>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTest>
@@ -88,12 +88,8 @@ void TestWordStartIndex::smallTexts() {
 }
 
 void TestWordStartIndex::carriedTextsAgainstBruteForce() {
-  QFile file(qEnvironmentVariable("STREETS_SOURCE_DIR") + u"/resources/streets.pkt"_s);
-  QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
-  const QByteArray block = file.readAll();
-  StreetTable table;
-  table.open({reinterpret_cast<const std::uint8_t*>(block.constData()),
-              static_cast<std::size_t>(block.size())});
+  const fixture::CarriedTable carried;
+  const StreetTable& table = carried.table;
   const auto rows = static_cast<std::size_t>(table.recordCount());
   std::vector<std::array<std::string, 4>> folded(rows);
   QList<QStringList> texts;
