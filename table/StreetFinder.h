@@ -49,7 +49,8 @@ using FindHighlights = std::array<std::vector<FindSpan>, kFindFieldCount>;
 // route) and checks the other terms only in the streets that gives; only a
 // query of signs alone scans the buffer. Its heap is the folded texts (a
 // byte more per text), four bytes per street and four per route number
-// listed, and the index: about 1.6 times the block for the carried table.
+// listed, and the index: a little less than twice the block for the
+// carried table.
 //
 // Rows are positions in the table's name order: row r is row r of the
 // table's view while its filter is off. Spans count bytes of the

@@ -334,8 +334,12 @@ void StreetSearch::findByName(const QueryReading& reading, std::uint8_t index,
   ReadName asked;
   asked.words = reading.words;
   const std::string key = nameKey(asked);
+  // The rows of a lone word's beginnings hold it; other words and a type
+  // word are checked.
+  const bool held = reading.words.size() == 1 && !reading.kind;
+  hits.reserve(hits.size() + rows.size());
   for (const std::uint32_t row : rows) {
-    if (!nameHolds(reading, row))
+    if (!held && !nameHolds(reading, row))
       continue;
     const std::string_view rowKey =
         std::string_view(keys_).substr(keyStarts_[row], keyStarts_[row + 1] - keyStarts_[row]);
@@ -508,23 +512,26 @@ SearchAnswer StreetSearch::search(std::string_view utf8Query, FindFields fields)
     for (std::size_t r = 0; r < answer.readings.size(); ++r)
       findByName(answer.readings[r], static_cast<std::uint8_t>(r), hits);
     // A street found by both readings keeps the better; of equals, the one
-    // with the house (which comes first).
-    std::stable_sort(hits.begin(), hits.end(), [](const SearchHit& a, const SearchHit& b) {
-      return std::tuple(a.row, a.tier) < std::tuple(b.row, b.tier);
-    });
-    hits.erase(std::unique(hits.begin(), hits.end(),
-                           [](const SearchHit& a, const SearchHit& b) { return a.row == b.row; }),
-               hits.end());
+    // with the house (which comes first). One reading finds each once, in order.
+    if (answer.readings.size() > 1) {
+      std::stable_sort(hits.begin(), hits.end(), [](const SearchHit& a, const SearchHit& b) {
+        return std::tuple(a.row, a.tier) < std::tuple(b.row, b.tier);
+      });
+      hits.erase(std::unique(hits.begin(), hits.end(),
+                             [](const SearchHit& a, const SearchHit& b) { return a.row == b.row; }),
+                 hits.end());
+    }
   }
   // Tier 1 before tier 2, each in the table's order.
   std::stable_partition(hits.begin(), hits.end(),
                         [](const SearchHit& hit) { return hit.tier == SearchTier::ExactName; });
-  const bool named = !hits.empty();
   std::vector<bool> found(static_cast<std::size_t>(table_.recordCount()), false);
   for (const SearchHit& hit : hits)
     found[static_cast<std::size_t>(hit.row)] = true;
   // Tier 3: what the finder finds that the names do not.
-  for (const int row : finder_.find(answer.textQuery, fields)) {
+  const std::vector<int> inTexts = finder_.find(answer.textQuery, fields);
+  hits.reserve(hits.size() + inTexts.size());
+  for (const int row : inTexts) {
     if (!found[static_cast<std::size_t>(row)]) {
       found[static_cast<std::size_t>(row)] = true;
       SearchHit hit;
@@ -534,7 +541,7 @@ SearchAnswer StreetSearch::search(std::string_view utf8Query, FindFields fields)
     }
   }
   // Tier 4: near matches, of the query as typed and of its other readings.
-  if (!named && encoded && !routes) {
+  if (hits.empty() && encoded && !routes) {
     std::vector<std::pair<std::string, QueryReading::Source>> others;
     if (transliteration::hasLatin(*encoded)) {
       others.emplace_back(find_text::fold(key_layout::toRussian(*encoded)),

@@ -21,7 +21,10 @@ enum class SearchTier : std::uint8_t {
   ExactName = 1,  // the name is the query (folding, type words, ordinals, word order aside)
   NameWords,      // every word of the query begins a word of the name
   OtherTexts,     // the query is found in the chosen texts as StreetFinder finds it
-  Near,           // only when the first two hold nothing: typos, the other layout, Latin letters
+  // Only when the query as typed finds nothing: typos, the other layout,
+  // Latin letters. (A query whose words all stand in the texts as typed,
+  // though in no name, is taken as typed.)
+  Near,
 };
 
 // The house a query asks for after a street's name: "Омская 15", "Омская,

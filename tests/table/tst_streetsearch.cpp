@@ -537,12 +537,12 @@ void TestStreetSearch::tiers() {
   QCOMPARE(answer.hits.empty() ? 0 : static_cast<int>(answer.hits.front().tier), tier);
   QCOMPARE(QString::fromStdString(answer.readAs), readAs);
   // Tiers never rise; within the first three the table's order holds, and
-  // near matches come only when the first two tiers hold nothing.
-  bool named = false;
+  // near matches come only when the query as typed finds nothing.
+  bool found = false;
   for (std::size_t i = 0; i < answer.hits.size(); ++i) {
     const SearchHit& hit = answer.hits[i];
-    named = named || hit.tier <= SearchTier::NameWords;
-    QVERIFY(!(named && hit.tier == SearchTier::Near));
+    found = found || hit.tier <= SearchTier::OtherTexts;
+    QVERIFY(!(found && hit.tier == SearchTier::Near));
     if (i == 0)
       continue;
     const SearchHit& before = answer.hits[i - 1];
