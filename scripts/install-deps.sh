@@ -30,6 +30,8 @@ packages=(
   xvfb dbus-x11 at-spi2-core python3-pyatspi orca xdotool x11-xkb-utils procps
   # the street data's generator and its checks (tools/gen)
   python3
+  # screenshots of the running program for the documentation (import)
+  imagemagick
 )
 
 if ! command -v dpkg-query >/dev/null 2>&1 || ! command -v apt-get >/dev/null 2>&1; then

@@ -273,16 +273,16 @@ class AtspiWindow(unittest.TestCase):
         mark = self.events.mark()
         self.program.type("побед")
         wait_for(lambda: any(e[0] == "object:state-changed:showing" and e[1] == pyatspi.ROLE_NOTIFICATION
-                             and e[2] == "Найдено: 17" for e in self.events.since(mark)),
-                 "the notification Найдено: 17")
-        self.assertIsNotNone(self.find(pyatspi.ROLE_LABEL, "Найдено: 17"))
+                             and e[2] == "Найдено: 13" for e in self.events.since(mark)),
+                 "the notification Найдено: 13")
+        self.assertIsNotNone(self.find(pyatspi.ROLE_LABEL, "Найдено: 13"))
 
     def test_11_entering_the_results_reads_the_first(self):
         """Down from the query into the list: after the list's own focus, the
         first street found has the focus."""
         self.open_find_window()
         self.program.type("побед")
-        wait_for(lambda: self.program.find(pyatspi.ROLE_LABEL, "Найдено: 17"), "the count")
+        wait_for(lambda: self.program.find(pyatspi.ROLE_LABEL, "Найдено: 13"), "the count")
         mark = self.events.mark()
         self.program.key("Down")
 

@@ -84,7 +84,7 @@ def main(program_path, log_path):
 
         mark = orca.mark()
         program.type("побед")
-        count = wait_for(lambda: program.find(pyatspi.ROLE_LABEL, "Найдено: 17"), "the count")
+        count = wait_for(lambda: program.find(pyatspi.ROLE_LABEL, "Найдено: 13"), "the count")
         report("after typing a query",
                orca.wait_until(contains("notification " + count.name), TIMEOUT, mark, count.name))
 

@@ -206,34 +206,32 @@ void TestFindWindow::showsTheFindersAnswer_data() {
   QTest::addColumn<QStringList>("names");
   QTest::newRow("half-remembered name")
       << u"…Победы"_s
-      << QStringList{u"30-летия Победы"_s, u"40-летия Победы"_s, u"9 Мая"_s,
-                     u"Комсомольцев"_s,    u"Лесной тупик"_s,    u"Маршала Рокоссовского"_s,
-                     u"Мезенская"_s,       u"Моряков"_s,         u"Муромская"_s,
-                     u"Октября"_s,         u"Охотников"_s,       u"Победы, площадь"_s,
-                     u"Усадебная"_s,       u"Чувашская"_s};
+      << QStringList{u"30-летия Победы"_s,       u"40-летия Победы"_s,  u"9 Мая"_s,
+                     u"Глухой переулок"_s,       u"Коммунистическая"_s, u"Ленинградская"_s,
+                     u"Маршала Рокоссовского"_s, u"Плотников"_s,        u"Победы, площадь"_s,
+                     u"Спортивный проезд"_s};
   QTest::newRow("е for ё") << u"Молодежная"_s
                            << QStringList{u"Молодёжная"_s, u"Молодёжная"_s, u"Молодёжная"_s};
   QTest::newRow("settlement") << u"пос. Ягодный"_s
                               << QStringList{u"Лесхозная"_s, u"Станционная"_s, u"Ягодная"_s};
-  QTest::newRow("bus 116, also in rush hours")
-      << u"автобус 116"_s
-      << QStringList{u"Дачная"_s,       u"Путейская"_s,  u"Светлая"_s,
-                     u"Смородиновая"_s, u"Соловьиная"_s, u"Стрелочный переулок"_s};
+  QTest::newRow("bus 116") << u"автобус 116"_s
+                           << QStringList{u"Кипренского"_s, u"Молодёжная"_s, u"Прямая"_s,
+                                          u"Сенная"_s,      u"Стрелочная"_s, u"Ясная"_s};
   QTest::newRow("tram 4 and a word")
-      << u"трамвай 4 юбилейн"_s << QStringList{u"Мира, проспект"_s, u"Октябрьский проспект"_s};
+      << u"трамвай 4 юбилейн"_s
+      << QStringList{u"Восточная"_s, u"Зелёный бульвар"_s, u"Молодой Гвардии"_s,
+                     u"Октябрьский проспект"_s};
   QTest::newRow("stop") << u"\"Гостиный двор\""_s
-                        << QStringList{u"Аптекарский переулок"_s,
+                        << QStringList{u"Амундсена"_s,
+                                       u"Аптечная"_s,
+                                       u"Артистов"_s,
                                        u"Архивная"_s,
-                                       u"Базарная"_s,
-                                       u"Крузенштерна"_s,
+                                       u"Блока"_s,
+                                       u"Карла Маркса"_s,
                                        u"Купеческий переулок"_s,
-                                       u"Московский проспект"_s,
-                                       u"Музейный переулок"_s,
-                                       u"Рыбный переулок"_s,
-                                       u"Сенной переулок"_s,
-                                       u"Советов, площадь"_s,
+                                       u"Покровская"_s,
+                                       u"Прибрежная"_s,
                                        u"Сольвенская"_s,
-                                       u"Сольвенская набережная"_s,
                                        u"Спасская"_s};
   QTest::newRow("nothing there") << u"щщщ"_s << QStringList();
 }
@@ -265,24 +263,26 @@ void TestFindWindow::showsTheFindersAnswer() {
 
 void TestFindWindow::checkBoxesChooseWhereToLook() {
   QVERIFY(openByShortcut());
-  type(query(), u"побед"_s);
+  type(query(), u"мичурин"_s);
   const auto boxes = window()->findChildren<QCheckBox*>();
   QCOMPARE(boxes.size(), 4);
   for (QCheckBox* box : boxes)
     QVERIFY(box->isChecked());
-  boxes[0]->setChecked(false);  // "в названиях"
+  QCOMPARE(shownNames().size(), 10);
+  boxes[0]->setChecked(false);  // "в названиях": Мичуринцев is named so, and only named
   const QStringList inOtherTexts = {
-      u"9 Мая"_s,     u"Комсомольцев"_s, u"Лесной тупик"_s, u"Маршала Рокоссовского"_s,
-      u"Мезенская"_s, u"Моряков"_s,      u"Муромская"_s,    u"Нахимова"_s,
-      u"Октября"_s,   u"Охотников"_s,    u"Усадебная"_s,    u"Чувашская"_s,
-      u"Щепкина"_s};
+      u"30-летия Победы"_s, u"Вишнёвая [СНТ Мичуринец]"_s,    u"Маршала Малиновского"_s,
+      u"Мичурина"_s,        u"Мостовой переулок"_s,           u"Нахимова"_s,
+      u"Прокофьева"_s,      u"Центральная [СНТ Мичуринец]"_s, u"Яблоневая [СНТ Мичуринец]"_s};
   QCOMPARE(shownNames(), inOtherTexts);
   for (QCheckBox* box : boxes)
     box->setChecked(false);
   QCOMPARE(shownNames(), QStringList());
   QCOMPARE(count(), u"Ничего не найдено"_s);
-  boxes[2]->setChecked(true);  // "в проезде"
-  QCOMPARE(shownNames(), QStringList{u"Комсомольцев"_s});
+  boxes[2]->setChecked(true);  // "в проезде": the stop "Сады Мичуринец"
+  QCOMPARE(shownNames(),
+           (QStringList{u"Вишнёвая [СНТ Мичуринец]"_s, u"Центральная [СНТ Мичуринец]"_s,
+                        u"Яблоневая [СНТ Мичуринец]"_s}));
 }
 
 void TestFindWindow::choosingMakesTheStreetCurrent() {

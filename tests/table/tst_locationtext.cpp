@@ -147,9 +147,9 @@ void TestLocationText::carriedTexts() {
     inDistricts += inDistrict;
   }
   // Every street but the three of пос. Ягодный, which the city administers
-  // itself, lies in a district; 70 streets were renamed.
+  // itself, lies in a district; 73 streets were renamed.
   QCOMPARE(inDistricts, table.recordCount() - 3);
-  QCOMPARE(formerNames, 70);
+  QCOMPARE(formerNames, 73);
 }
 
 QTEST_APPLESS_MAIN(TestLocationText)

@@ -1,13 +1,27 @@
 #!/usr/bin/env python3
 """Checks the streets a location text names in resources/source/streets.tsv.
 
-Every street named after "Между", "Пересекается с", "От … до", "Начинается
-от", "Тупик от" and "Идёт параллельно" (and after "на углу с" in the
-directions) must be a street of the city, in the case its preposition asks
-for: the instrumental after "между" and "с", the genitive after "от" and
-"до", the dative after "параллельно". And no two streets may both run
-parallel and cross: a street named as parallel to another is neither among
-the streets the other runs between or from, nor one it crosses.
+  references      every street named after "Между", "Пересекается с", "От …
+                  до", "Начинается от", "Тупик от", "Идёт параллельно", "На
+                  площадь выходят" (and after "на углу с" in the directions)
+                  is a street of the city, in the case its words ask for: the
+                  instrumental after "между" and "с", the genitive after "от"
+                  and "до", the dative after "параллельно", the nominative
+                  after "выходят"
+  parallel_meets  no two streets both run parallel and meet: a street named
+                  as parallel to another is neither among the streets the
+                  other runs between or from, nor one it crosses
+  kind_repeated   "Между ул. Садовой и ул. Гюго": the second street keeps its
+                  own "ул.", never borrows the first one's
+  squares         a square is told by the streets that open onto it ("На
+                  площадь выходят …", two or more), never as a street that
+                  runs between, from, across or alongside others; and a street
+                  that names a square it starts from, ends at or runs between
+                  is one of those that open onto it; nothing crosses a square
+                  or runs parallel to one
+  embankments     an embankment runs along its river ("Вдоль р. …", the river
+                  of its place); it crosses no street and no street crosses it:
+                  streets run down to it
 
 The forms are worked out here from the listed names by the rules of the
 directory's own style, apart from the generator's grammar, so that a fault
@@ -19,18 +33,16 @@ there shows as a name that resolves to no street:
     never changes ("9 Мая", "1905 года", "Строителей", "Ахматовой"), and
     neither does a person's name in -ая ("Абая"), known by its note.
 
-Usage: check_locations.py [streets.tsv]   (default: the file of this checkout)
-Exits 0 when every reference resolves, 1 otherwise, printing each fault.
+Usage: check_locations.py [streets.tsv] [--rule RULE] [--quiet]
+Exits 0 when no rule has a fault, 1 otherwise, printing each fault.
 """
 
-import pathlib
 import re
-import sys
 
-DATA = pathlib.Path(__file__).resolve().parent / "data"
-DEFAULT_PATH = pathlib.Path(__file__).resolve().parents[2] / "resources/source/streets.tsv"
+import readback
+from readback import read_rows
 
-INS, GEN, DAT = "ins", "gen", "dat"
+NOM, INS, GEN, DAT = "nom", "ins", "gen", "dat"
 
 # kind of way: abbreviation written before the name (or None), gender, the
 # word in the instrumental, genitive and dative, and the instrumental plural.
@@ -47,6 +59,7 @@ KINDS = {
     "аллея": (None, "f", "аллеей", "аллеи", "аллее", "аллеями"),
 }
 CASE_INDEX = {INS: 2, GEN: 3, DAT: 4}
+CASES = (NOM, INS, GEN, DAT)
 
 # Nominative endings of adjectives by gender, and their endings in each case
 # (hard stem, then soft or hushing stem where that differs).
@@ -65,30 +78,17 @@ _VELAR, _HUSHING = set("гкх"), set("жшчщ")
 PERSON = re.compile(r"^[А-ЯЁ][а-яё]+(-[А-ЯЁ][а-яё]+)*( ([А-ЯЁ][а-яё]+(-[А-ЯЁ][а-яё]+)*"
                     r"|де|ван|фон))+ \(\d{4}-\d{4}\)")
 
-# What a location text says, sentence by sentence, and the cases it asks for.
-STARTERS = ("Между", "Пересекается с", "От", "Начинается от", "Тупик от", "Идёт параллельно",
-            "Идёт от", "Вдоль", "Выходит к", "Проходит у", "Переименована", "Переименован",
-            "Переименовано", "Историческое")
-_SENTENCE_BREAK = re.compile(r"\. (?=(?:%s) )" % "|".join(re.escape(s) for s in STARTERS))
-_CROSSING = re.compile(r"Пересекается с (.+)")
-_PARALLEL = re.compile(r"Идёт параллельно (.+)")
-_FROM_TO = re.compile(r"От (.+?) до (.+)")
-_FROM = re.compile(r"(?:Начинается|Тупик) от (.+)")
-_BETWEEN = re.compile(r"Между (.+)")
-_CORNER = re.compile(r"\(остановка на углу с ([^)]+)\)")
-_LANDMARKS = {"леса", "лесхоза"}
-
-
 def adjective_forms(word, gender):
     """`word` in each case (a set of spellings per case), or None when it is
     no adjective of that gender."""
     if _ORDINAL[gender].fullmatch(word):
         number = word.split("-")[0]
-        return {case: {f"{number}-{ending}"} for case, ending in _ORDINAL_CASE[gender].items()}
+        forms = {case: {f"{number}-{ending}"} for case, ending in _ORDINAL_CASE[gender].items()}
+        return {NOM: {word}, **forms}
     if not word.endswith(_ENDINGS[gender]):
         return None
     stem, ending = word[:-2], word[-2:]
-    forms = {}
+    forms = {NOM: {word}}
     for case in (INS, GEN, DAT):
         hard, soft = _HARD[gender][case], _SOFT[gender][case]
         if ending in ("яя", "ее") or (ending == "ий" and stem[-1] not in _VELAR):
@@ -108,8 +108,8 @@ def adjective_forms(word, gender):
 def _words_forms(words, gender, declines):
     """Every spelling of `words` in each case: a set per case."""
     if not declines:
-        return {case: {" ".join(words)} for case in (INS, GEN, DAT)}
-    spelled = {case: {""} for case in (INS, GEN, DAT)}
+        return {case: {" ".join(words)} for case in CASES}
+    spelled = {case: {""} for case in CASES}
     for word in words:
         forms = adjective_forms(word, gender)
         for case in spelled:
@@ -118,13 +118,19 @@ def _words_forms(words, gender, declines):
 
 
 class Street:
-    def __init__(self, street_id, name, location, directions, note):
-        self.street_id = street_id
-        self.name = name
-        self.location = location
-        self.directions = directions or ""
-        self.district = location.split("Код ", 1)[-1][:1]
-        self.kind, self.words, self.declines = self._parse(name, note)
+    """A street of the file, with the forms by which texts name it."""
+
+    def __init__(self, record):
+        self.record = record
+        self.street_id = record.street_id
+        self.name = record.name
+        self.location = record.location
+        self.directions = record.directions
+        self.district = record.location.split("Код ", 1)[-1][:1]
+        self.kind, self.words, self.declines = self._parse(record.name, record.note or None)
+
+    def __str__(self):
+        return str(self.record)
 
     @staticmethod
     def _parse(name, note):
@@ -142,12 +148,24 @@ class Street:
         person = note is not None and PERSON.match(note) is not None
         return kind, words, adjectives and not person
 
+    def _word(self, case):
+        """The kind of way written out, in `case`: "проездом"."""
+        return self.kind if case == NOM else KINDS[self.kind][CASE_INDEX[case]]
+
+    @property
+    def is_square(self):
+        return self.kind == "площадь"
+
+    @property
+    def is_embankment(self):
+        return self.kind == "набережная" or self.name == "Набережная"
+
     def forms(self):
         """{case: set of spellings}, each as a text names this street."""
         if self.kind == "линия":
             number = self.words[0].split("-")[0]
-            return {INS: {f"Линией {number}-й"}, GEN: {f"Линии {number}-й"},
-                    DAT: {f"Линии {number}-й"}}
+            return {NOM: {f"Линия {number}-я"}, INS: {f"Линией {number}-й"},
+                    GEN: {f"Линии {number}-й"}, DAT: {f"Линии {number}-й"}}
         abbreviation, gender = KINDS[self.kind][:2]
         words = _words_forms(self.words, gender, self.declines)
         result = {}
@@ -155,25 +173,10 @@ class Street:
             if abbreviation:
                 result[case] = {f"{abbreviation} {w}" for w in spellings}
             elif self.declines:
-                result[case] = {f"{w} {KINDS[self.kind][CASE_INDEX[case]]}" for w in spellings}
+                result[case] = {f"{w} {self._word(case)}" for w in spellings}
             else:
-                result[case] = {f"{KINDS[self.kind][CASE_INDEX[case]]} {w}" for w in spellings}
+                result[case] = {f"{self._word(case)} {w}" for w in spellings}
         return result
-
-
-def read_streets(path):
-    lines = path.read_text(encoding="utf-8").split("\n")[1:-1]
-    streets = []
-    for line in lines:
-        fields = [None if f == "\\N" else f.replace("\\n", "\n") for f in line.split("\t")]
-        streets.append(Street(int(fields[0]), fields[2], fields[3], fields[4], fields[5]))
-    return streets
-
-
-def read_rows(name):
-    """The tab-separated rows of a list in data/, without comments."""
-    text = (DATA / name).read_text(encoding="utf-8")
-    return [line.split("\t") for line in text.splitlines() if line and not line.startswith("#")]
 
 
 def read_rivers():
@@ -181,14 +184,14 @@ def read_rivers():
 
 
 def read_platforms():
-    return {f"ж.-д. пл. {row[0]}" for row in read_rows("platforms.tsv")}
+    return {f"ж.-д. пл. {name}" for name in readback.read_platforms()}
 
 
 class Resolver:
     """Finds the streets a reference in one case names."""
 
     def __init__(self, streets):
-        self.named = {INS: {}, GEN: {}, DAT: {}}
+        self.named = {case: {} for case in CASES}
         for street in streets:
             for case, spellings in street.forms().items():
                 for spelling in spellings:
@@ -204,89 +207,202 @@ class Resolver:
         return (local or found)[0]
 
     def between(self, text, near):
-        """The two streets of "Между A и B": B may leave out the "ул." of A,
-        and two of one kind share its plural ("Техническим и Промышленным
-        проездами")."""
+        """The two streets of "Между A и B", and whether B borrows the "ул." of
+        A ("ул. Садовой и Гюго"); two of one kind share its plural
+        ("Техническим и Промышленным проездами"). [None] when the text names
+        no two streets."""
         for kind, details in KINDS.items():
             plural = details[5]
             if plural and text.endswith(" " + plural) and details[2] != plural:
                 pair = text[:-len(plural) - 1].split(" и ")
                 if len(pair) == 2:
-                    return [self.resolve(f"{w} {details[2]}", INS, near) for w in pair]
+                    return [self.resolve(f"{w} {details[2]}", INS, near) for w in pair], False
         for at in [m.start() for m in re.finditer(" и ", text)]:
             first, second = text[:at], text[at + 3:]
             a = self.resolve(first, INS, near)
             b = self.resolve(second, INS, near)
+            borrowed = False
             if b is None and first.startswith("ул. "):
                 b = self.resolve("ул. " + second, INS, near)
+                borrowed = True
             if a and b:
-                return [a, b]
-        return [None]
+                return [a, b], borrowed
+        return [None], False
+
+    def listed(self, text, near):
+        """The streets of "A, B и C" in the nominative; None when the text
+        names no such list."""
+        items = text.split(", ")
+        if " и " not in items[-1]:
+            return None
+        for at in [m.start() for m in re.finditer(" и ", items[-1])]:
+            names = items[:-1] + [items[-1][:at], items[-1][at + 3:]]
+            found = [self.resolve(n, NOM, near) for n in names]
+            if None not in found:
+                return found
+        return None
 
 
-def sentences(location):
-    return _SENTENCE_BREAK.split(location)
+sentences = readback.sentences
+
+_CROSSING = re.compile(r"Пересекается с (.+)")
+_PARALLEL = re.compile(r"Идёт параллельно (.+)")
+_FROM_TO = re.compile(r"От (.+?) до (.+)")
+_FROM = re.compile(r"(?:Начинается|Тупик) от (.+)")
+_BETWEEN = re.compile(r"Между (.+)")
+_OPENING = re.compile(r"На площадь выходят (.+)")
+_ALONG_RIVER = re.compile(r"Вдоль р\. (.+)")
+_CORNER = re.compile(r"\(остановка на углу с ([^)]+)\)")
+_LANDMARKS = {"леса", "лесхоза"}
+# How a location may tell a street other than by where it runs.
+_STREET_SENTENCES = (_CROSSING, _PARALLEL, _FROM_TO, _FROM, _BETWEEN)
 
 
-def check(streets, rivers, platforms):
-    """The faults found, each as one line, and the references checked."""
-    resolver = Resolver(streets)
-    faults = []
-    references = 0
-    parallel, touching = {}, {}
+class Relations:
+    """What every location says about other streets."""
 
-    def named(street, text, case, relation):
-        nonlocal references
-        references += 1
-        if case == GEN and (text in rivers or text in platforms or text in _LANDMARKS):
+    def __init__(self, path):
+        self.records = readback.read_records(path)
+        self.streets = [Street(r) for r in self.records]
+        self.resolver = Resolver(self.streets)
+        self.rivers = read_rivers()
+        self.river_names = {row[0]: row[1] for row in read_rows("rivers.tsv")}  # -> genitive
+        self.platforms = read_platforms()
+        self.data = readback.Data()
+        self.unresolved = []  # faults
+        self.borrowed = []  # (street, text) of "Между ул. A и B"
+        self.parallel, self.touching, self.crossing = {}, {}, {}
+        self.ends = {}  # street -> the streets it starts from, ends at or runs between
+        self.opening = {}  # square -> the streets its location says open onto it
+        self.references = 0
+        for street in self.streets:
+            self._read(street)
+
+    def _named(self, street, text, case, *relations):
+        self.references += 1
+        if case == GEN and (text in self.rivers or text in self.platforms
+                            or text in _LANDMARKS):
             return
-        other = resolver.resolve(text, case, street)
+        other = self.resolver.resolve(text, case, street)
         if other is None:
-            faults.append(f"STREET {street.street_id} ({street.name}): "
-                          f"{text!r} is no street of the city in the {case}")
-        elif relation is not None:
+            self.unresolved.append(readback.Fault(
+                street.record, f"{text!r} is no street of the city in the {case}"))
+            return
+        for relation in relations:
             relation.setdefault(street, set()).add(other)
 
-    for street in streets:
+    def _read(self, street):
         for sentence in sentences(street.location):
             if match := _CROSSING.fullmatch(sentence):
-                named(street, match[1], INS, touching)
+                self._named(street, match[1], INS, self.touching, self.crossing)
             elif match := _PARALLEL.fullmatch(sentence):
-                named(street, match[1], DAT, parallel)
+                self._named(street, match[1], DAT, self.parallel)
             elif match := _FROM_TO.fullmatch(sentence):
-                named(street, match[1], GEN, touching)
-                named(street, match[2], GEN, touching)
+                self._named(street, match[1], GEN, self.touching, self.ends)
+                self._named(street, match[2], GEN, self.touching, self.ends)
             elif match := _FROM.fullmatch(sentence):
-                named(street, match[1], GEN, touching)
+                self._named(street, match[1], GEN, self.touching, self.ends)
             elif match := _BETWEEN.fullmatch(sentence):
-                references += 1
-                pair = resolver.between(match[1], street)
+                self.references += 1
+                pair, borrowed = self.resolver.between(match[1], street)
                 if None in pair:
-                    faults.append(f"STREET {street.street_id} ({street.name}): "
-                                  f"\"Между {match[1]}\" names no two streets of the city")
+                    self.unresolved.append(readback.Fault(
+                        street.record, f"\"Между {match[1]}\" names no two streets of the city"))
                 else:
-                    touching.setdefault(street, set()).update(pair)
+                    self.touching.setdefault(street, set()).update(pair)
+                    self.ends.setdefault(street, set()).update(pair)
+                    if borrowed:
+                        self.borrowed.append((street, match[1]))
+            elif match := _OPENING.fullmatch(sentence):
+                self.references += 1
+                found = self.resolver.listed(match[1], street)
+                if found is None:
+                    self.unresolved.append(readback.Fault(
+                        street.record, f"\"На площадь выходят {match[1]}\" names no streets "
+                                       f"of the city"))
+                else:
+                    self.opening[street] = found
         for corner in _CORNER.findall(street.directions):
-            named(street, corner, INS, touching)
+            self._named(street, corner, INS, self.touching, self.ends)
 
-    for street, others in parallel.items():
+
+def references(relations):
+    return relations.unresolved
+
+
+def parallel_meets(relations):
+    faults = []
+    for street, others in relations.parallel.items():
         for other in others:
-            if other in touching.get(street, ()) or street in touching.get(other, ()):
-                faults.append(f"STREET {street.street_id} ({street.name}) runs parallel to "
-                              f"{other.name} (STREET {other.street_id}) and also meets it")
-    return faults, references
+            if other in relations.touching.get(street, ()) or \
+                    street in relations.touching.get(other, ()):
+                faults.append(readback.Fault(street.record, f"runs parallel to {other} and also "
+                                                            f"meets it"))
+    return faults
 
 
-def main():
-    path = pathlib.Path(sys.argv[1]) if len(sys.argv) > 1 else DEFAULT_PATH
-    streets = read_streets(path)
-    faults, references = check(streets, read_rivers(), read_platforms())
-    for fault in faults:
-        print(fault)
-    print(f"{references} references in {len(streets)} streets: "
-          + ("OK" if not faults else f"{len(faults)} fault(s)"))
-    return 0 if not faults else 1
+def kind_repeated(relations):
+    return [readback.Fault(street.record, f"\"Между {text}\": the second name lacks its "
+                                          f"\"ул.\"")
+            for street, text in relations.borrowed]
 
+
+def squares(relations):
+    faults = []
+    for street in relations.streets:
+        if street.is_square:
+            told = [s for s in sentences(street.location)
+                    if any(p.fullmatch(s) for p in _STREET_SENTENCES)]
+            if told:
+                faults.append(readback.Fault(street.record, f"a square told as a street: "
+                                                            f"{told[0]!r}"))
+            opening = relations.opening.get(street, [])
+            if len(opening) < 2:
+                faults.append(readback.Fault(street.record, "does not say which streets open "
+                                                            "onto it"))
+            square_places = readback.places_of(street.record, relations.data)
+            for other in opening:
+                if not set(square_places) & set(readback.places_of(other.record, relations.data)):
+                    faults.append(readback.Fault(street.record, f"{other} opens onto it from "
+                                                                f"another place"))
+        for other in relations.ends.get(street, ()):
+            if other.is_square and street not in relations.opening.get(other, ()):
+                faults.append(readback.Fault(street.record, f"starts or ends at {other}, which "
+                                                            f"does not list it"))
+        for relation, what in ((relations.crossing, "crosses"),
+                               (relations.parallel, "runs parallel to")):
+            for other in relation.get(street, ()):
+                if other.is_square:
+                    faults.append(readback.Fault(street.record, f"{what} the square {other}"))
+    return faults
+
+
+def embankments(relations):
+    faults = []
+    for street in relations.streets:
+        for other in relations.crossing.get(street, ()):
+            if street.is_embankment or other.is_embankment:
+                faults.append(readback.Fault(street.record, f"crosses {other}, but an "
+                                                            f"embankment meets streets that "
+                                                            f"run down to it"))
+        if not street.is_embankment:
+            continue
+        rivers = {relations.river_names[p.river] for p in
+                  readback.places_of(street.record, relations.data) if p.river}
+        along = {m[1] for s in sentences(street.location) if (m := _ALONG_RIVER.fullmatch(s))}
+        if not rivers & along:
+            river = " or ".join(sorted(rivers)) or "a river"
+            faults.append(readback.Fault(street.record, f"does not run along {river}"))
+    return faults
+
+
+RULES = {
+    "references": references,
+    "parallel_meets": parallel_meets,
+    "kind_repeated": kind_repeated,
+    "squares": squares,
+    "embankments": embankments,
+}
 
 if __name__ == "__main__":
-    sys.exit(main())
+    readback.main_of(__doc__.splitlines()[0], RULES, Relations)

@@ -119,6 +119,16 @@ class StreetName:
         word = KINDS[self.kind][2 + CASES.index(case)]
         return f"{word} {words}" if self.genitive else f"{words} {word}"
 
+    def nominative(self):
+        """As after "выходят": "ул. Садовая", "пер. Почтовый", "Казанское шоссе"."""
+        if self.kind == "линия":
+            return f"Линия {self.number}-я"
+        abbreviation = KINDS[self.kind][0]
+        words = " ".join(self.words)
+        if abbreviation:
+            return f"{abbreviation} {words}"
+        return f"{self.kind} {words}" if self.genitive else f"{words} {self.kind}"
+
     def instrumental(self):
         """As after "между" or "пересекается с": "ул. Садовой", "Казанским шоссе"."""
         return self._refer("ins")

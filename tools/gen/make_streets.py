@@ -15,6 +15,7 @@ from pathlib import Path
 from city import City
 from collation import sort_key
 from fit import DIRECTIONS, LOCATION, Drafts
+from plan import Plan
 from streets import Planner, give_former_names, read_namesakes
 from texts import Writer
 
@@ -54,12 +55,22 @@ def number_streets(streets, rng):
         street.cross_family = 0 if street.series else rng.randint(0, 1)
 
 
+def lay_out(city, streets):
+    """The plan; STREET 5620, whose directions hold two lines, is a street
+    long enough for two house ranges."""
+    plan = Plan(city, streets)
+    two_lines = streets[TWO_LINE_STREET // 10 - 1]
+    if len(plan.layout(two_lines).ranges) < 2:
+        plan.redraw(two_lines, lambda layout: len(layout.ranges) >= 2)
+    return plan
+
+
 def fix_special_texts(drafts, streets):
     by_name = {s.name: i for i, s in enumerate(streets)}
     drafts.search(by_name[LONGEST_LOCATION], LOCATION,
                   lambda t: len(t) == LONGEST[LOCATION], 1.0, remarks=4)
     drafts.search(by_name[LONGEST_DIRECTIONS], DIRECTIONS,
-                  lambda t: len(t) == LONGEST[DIRECTIONS], 1.0, ranges=12)
+                  lambda t: len(t) == LONGEST[DIRECTIONS], 1.0)
     two_lines = TWO_LINE_STREET // 10 - 1
     if streets[two_lines].no_directions or two_lines in drafts.fixed:
         raise ValueError(f"STREET {TWO_LINE_STREET} cannot take the two-line directions")
@@ -115,7 +126,7 @@ def main():
     number_streets(streets, rng)
     give_former_names(streets, rng, FORMER)
 
-    drafts = Drafts(Writer(city, streets), streets)
+    drafts = Drafts(Writer(city, streets, lay_out(city, streets)), streets)
     fix_special_texts(drafts, streets)
     richness = drafts.settle_richness(TEXT_BYTES, LONGEST)
     drafts.reach(TEXT_BYTES, richness, LONGEST, SEED)
