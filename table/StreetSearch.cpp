@@ -458,6 +458,28 @@ void StreetSearch::findNear(const QueryReading& reading, std::uint8_t index, Fin
   }
 }
 
+template <typename Read>
+std::string StreetSearch::readLatinWords(std::string_view text, Read read) const {
+  std::string out;
+  for (std::size_t i = 0; i < text.size();) {
+    std::size_t end = i;
+    const bool space = isSpace(text[i]);
+    while (end < text.size() && isSpace(text[end]) == space)
+      ++end;
+    const std::string_view piece = text.substr(i, end - i);
+    const bool latin = std::all_of(piece.begin(), piece.end(), [](char c) {
+      return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    });
+    // A word of Latin letters the directory holds as it is ("XXII") stays.
+    if (space || (latin && !texts_.wordEqualTo(find_text::fold(piece)).empty()))
+      out += piece;
+    else
+      out += read(piece);
+    i = end;
+  }
+  return out;
+}
+
 HousePlace StreetSearch::housePlace(int row, int house) const {
   const std::string_view directions =
       streetText(table_.recordInNameOrder(row), StreetField::Geoplace);
@@ -544,10 +566,12 @@ SearchAnswer StreetSearch::search(std::string_view utf8Query, FindFields fields)
   if (hits.empty() && encoded && !routes) {
     std::vector<std::pair<std::string, QueryReading::Source>> others;
     if (transliteration::hasLatin(*encoded)) {
-      others.emplace_back(find_text::fold(key_layout::toRussian(*encoded)),
-                          QueryReading::Source::OtherLayout);
+      const auto read = [&](auto&& reading) {
+        return find_text::fold(readLatinWords(*encoded, reading));
+      };
+      others.emplace_back(read(key_layout::toRussian), QueryReading::Source::OtherLayout);
       // Signs before and after words typed as the signs themselves.
-      others.emplace_back(find_text::fold(key_layout::toRussianWithinWords(*encoded)),
+      others.emplace_back(read(key_layout::toRussianWithinWords),
                           QueryReading::Source::OtherLayout);
       // A sign key between letters ("vjkjlt;yfz") is a letter of the other
       // layout, never a transliteration (which writes only ` and ').
@@ -559,9 +583,11 @@ SearchAnswer StreetSearch::search(std::string_view utf8Query, FindFields fields)
                                     transliteration::hasLatin(encoded->substr(i + 1, 1)));
       }
       for (const auto scheme : transliteration::kSchemes) {
-        if (!layoutSign)
-          others.emplace_back(transliteration::fromLatin(*encoded, scheme),
-                              QueryReading::Source::Transliterated);
+        if (!layoutSign) {
+          others.emplace_back(
+              read([scheme](std::string_view w) { return transliteration::fromLatin(w, scheme); }),
+              QueryReading::Source::Transliterated);
+        }
       }
     } else {
       // Latin letters typed with the Russian layout on ("лшкщмф" for

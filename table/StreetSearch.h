@@ -173,6 +173,10 @@ class StreetSearch {
   void findNear(const QueryReading& reading, std::uint8_t index, FindFields fields,
                 std::vector<SearchHit>& hits) const;
   HousePlace housePlace(int row, int house) const;
+  // `text` read word by word through `read`, except the words of Latin
+  // letters the texts hold as they are (Roman numerals: "XXII").
+  template <typename Read>
+  std::string readLatinWords(std::string_view text, Read read) const;
 
   const StreetTable& table_;
   StreetFinder finder_;

@@ -277,14 +277,17 @@ void TestStreetSearch::keyLayout() {
   QCOMPARE(shown(key_layout::toUs(cp(russian.toUtf8().constData()))), us);
 }
 
-// Every carried name typed on the US layout reads back; a sign at a word's
-// edge ("[СНТ …]") reads back as itself only within words.
+// Every carried name in Russian letters typed on the US layout reads back
+// (a Roman numeral has no keys of its own there); a sign at a word's edge
+// ("[СНТ …]") reads back as itself only within words.
 void TestStreetSearch::keyLayoutRoundTrips() {
   QCOMPARE(shown(key_layout::toRussianWithinWords(cp("[CYN Hext`r] \"Pfhz\""))),
            u"[СНТ Ручеёк] \"Заря\""_s);
   QCOMPARE(shown(key_layout::toRussianWithinWords(cp("vjkjlt;yfz"))), u"молодежная"_s);
   for (int row = 0; row < table_.recordCount(); ++row) {
     const std::string name(streetText(table_.recordInNameOrder(row), StreetField::Descript));
+    if (transliteration::hasLatin(name))
+      continue;
     const std::string typed = key_layout::toUs(name);
     const bool brackets = name.find_first_of("[]") != std::string::npos;
     const std::string back =
@@ -331,8 +334,8 @@ void TestStreetSearch::transliteration() {
   QCOMPARE(shown(transliteration::fromLatin(latin.toStdString(), s)), russian);
 }
 
-// GOST gives every name back; the other two schemes give back a text that
-// they write as they wrote the name.
+// GOST gives every name in Russian letters back; the other two schemes
+// give back a text that they write as they wrote the name.
 void TestStreetSearch::transliterationRoundTrips() {
   QCOMPARE(transliteration::toLatin(folded(u"щорса горького"_s), transliteration::Scheme::Gost),
            "shhorsa gor`kogo");
@@ -343,6 +346,8 @@ void TestStreetSearch::transliterationRoundTrips() {
   for (int row = 0; row < table_.recordCount(); ++row) {
     const std::string name =
         find_text::fold(streetText(table_.recordInNameOrder(row), StreetField::Descript));
+    if (transliteration::hasLatin(name))
+      continue;
     for (const auto scheme : transliteration::kSchemes) {
       const std::string latin = transliteration::toLatin(name, scheme);
       const std::string back = transliteration::fromLatin(latin, scheme);
@@ -519,6 +524,8 @@ void TestStreetSearch::tiers_data() {
   QTest::newRow("shch") << u"shchorsa"_s << all << 4 << u"Щорса"_s << u"щорса"_s;
   QTest::newRow("ь left out") << u"gorkogo"_s << all << 4 << u"Горького"_s << u"горкого"_s;
   QTest::newRow("kh") << u"chekhova"_s << all << 4 << u"Чехова"_s << u"чехова"_s;
+  QTest::newRow("a Roman numeral stays")
+      << u"XXII Gfhnc]tplf"_s << all << 4 << u"XXII Партсъезда"_s << u"xxii партсъезда"_s;
   QTest::newRow("Latin on the Russian layout")
       << u"лшкщмф"_s << names << 4 << u"Кирова"_s << u"кирова"_s;
   QTest::newRow("exact, no near matches") << u"Пушкина"_s << all << 1 << u"Пушкина"_s << QString();
