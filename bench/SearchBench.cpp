@@ -7,8 +7,9 @@
 //  - finder_<query>/<streets>: StreetFinder's answer over all four texts;
 //  - search_<query>/<streets>: the engine's whole answer, tiers and all;
 //  - build/<streets>: the engine built over an open table, beside the
-//    finder's folding alone (fold/<streets>) and FTS5's filling of its
-//    table (fts5_build/<streets>);
+//    finder's build alone, which folds the texts and indexes their words
+//    (finder_build/<streets>), and FTS5's filling of its table
+//    (fts5_build/<streets>);
 //  - near_<query>/<streets>: a forgiving query (tier 4), beside the exact
 //    query it stands for (exact_<query>), at most 20 ms at 133,100;
 //  - hostile_<shape>/1331: a query of up to 32,767 characters, at most 20 ms.
@@ -190,7 +191,7 @@ void build(benchmark::State& state, int copies) {
   }
 }
 
-void fold(benchmark::State& state, int copies) {
+void finderBuild(benchmark::State& state, int copies) {
   Directory& d = directory(copies);
   for (auto _ : state) {
     StreetFinder made(d.table);
@@ -235,7 +236,8 @@ int main(int argc, char** argv) {
     return 1;
   const auto us = benchmark::kMicrosecond;
   for (const int copies : kCopies) {
-    benchmark::RegisterBenchmark(sized("fold", copies).c_str(), fold, copies)->Unit(us);
+    benchmark::RegisterBenchmark(sized("finder_build", copies).c_str(), finderBuild, copies)
+        ->Unit(us);
     auto* fts5Built =
         benchmark::RegisterBenchmark(sized("fts5_build", copies).c_str(), fts5Build, copies);
     fts5Built->Unit(us);
@@ -298,7 +300,8 @@ int main(int argc, char** argv) {
                         copies == 100 ? "target: under 1 s"
                         : copies == 1 ? "target: under 10 ms"
                                       : "beside FTS5's build");
-    reporter.printRatio(sized("build", copies), sized("fold", copies), "beside folding alone");
+    reporter.printRatio(sized("build", copies), sized("finder_build", copies),
+                        "beside the finder's build");
   }
   for (const int copies : kCopies) {
     for (const Query& query : kNear) {
