@@ -45,27 +45,38 @@ asan: deps
 	cmake --build build-asan -j $(JOBS)
 	cd build-asan && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
-# The packet reader, then the find query parser, under libFuzzer: each gets
-# half of $(SECONDS) seconds (the packet PACKET_SECONDS, when given). The
-# packet's seeds are fuzz/corpus and the carried street and route blocks,
-# which -max_len admits whole; the packet target reads every input as both
-# tables and plans journeys over the networks it accepts; an allocation beyond 64 MB (200 times the largest input) counts as a
-# finding.
+# The packet reader, then the find query parser over a small table, then the
+# finder and the search engine over the carried table, under libFuzzer: the
+# packet gets half of $(SECONDS) seconds (PACKET_SECONDS, when given), the
+# other two a quarter each. The packet's seeds are fuzz/corpus and the
+# carried street and route blocks, which -max_len admits whole; the packet
+# target reads every input as both tables and plans journeys over the
+# networks it accepts; an allocation beyond 64 MB (200 times the largest
+# input) counts as a finding. The search takes queries as long as the find
+# window's box does (32,767 characters, three bytes each at most).
 FUZZ_SEEDS = build-fuzz/seeds
 fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DSTREETS_FUZZ=ON -DSTREETS_BENCH=OFF $(CMAKE_FLAGS)
-	cmake --build build-fuzz -j $(JOBS) --target fuzz_packet fuzz_query
-	mkdir -p build-fuzz/corpus build-fuzz/query-corpus $(FUZZ_SEEDS)
+	cmake --build build-fuzz -j $(JOBS) --target fuzz_packet fuzz_query fuzz_search
+	mkdir -p build-fuzz/corpus build-fuzz/query-corpus build-fuzz/search-corpus $(FUZZ_SEEDS)
 	cp resources/streets.pkt $(FUZZ_SEEDS)/carried-streets
 	cp resources/routes.pkt $(FUZZ_SEEDS)/carried-routes
 	./build-fuzz/fuzz/fuzz_packet -max_len=400000 -malloc_limit_mb=64 \
 	  -max_total_time=$(or $(PACKET_SECONDS),$$(( $(SECONDS) / 2 ))) -print_final_stats=1 \
 	  build-fuzz/corpus fuzz/corpus $(FUZZ_SEEDS)
-	./build-fuzz/fuzz/fuzz_query -max_total_time=$$(( ($(SECONDS) + 1) / 2 )) -print_final_stats=1 \
+	./build-fuzz/fuzz/fuzz_query -max_total_time=$$(( ($(SECONDS) + 3) / 4 )) -print_final_stats=1 \
 	  build-fuzz/query-corpus fuzz/query-corpus
+	mkdir -p $(FUZZ_SEEDS)/search
+	printf 'ул %.0s' $$(seq 16000) > $(FUZZ_SEEDS)/search/many-words
+	printf 'пушкнна омскя 15 %.0s' $$(seq 1500) > $(FUZZ_SEEDS)/search/many-typos
+	printf '"%s"' "$$(printf 'ленина %.0s' $$(seq 2500))" > $(FUZZ_SEEDS)/search/long-phrase
+	./build-fuzz/fuzz/fuzz_search -max_len=98304 -len_control=0 \
+	  -max_total_time=$$(( ($(SECONDS) + 3) / 4 )) -print_final_stats=1 \
+	  build-fuzz/search-corpus fuzz/query-corpus $(FUZZ_SEEDS)/search
 
-# Half an hour of the packet reader, then the query parser's usual half minute.
+# Half an hour of the packet reader, then the query parser and the search
+# their usual quarter of $(SECONDS) each.
 fuzz-long:
 	$(MAKE) fuzz PACKET_SECONDS=1800
 
@@ -87,6 +98,7 @@ fuzz-coverage: deps
 bench: build
 	./$(BUILD)/bench/streets_bench $(BENCH_ARGS)
 	./$(BUILD)/bench/find_bench $(BENCH_ARGS)
+	./$(BUILD)/bench/search_bench $(BENCH_ARGS)
 	./$(BUILD)/bench/find_window_bench $(BENCH_ARGS)
 	./$(BUILD)/bench/journey_bench $(BENCH_ARGS)
 

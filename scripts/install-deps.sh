@@ -15,6 +15,8 @@ packages=(
   # callgrind and GNU time), and giflib (the animation's encoder and its frame
   # delays)
   libbenchmark-dev hyperfine xauth valgrind time libgif-dev
+  # SQLite, for its FTS5 as the search benchmark's peer (benchmarks only)
+  libsqlite3-dev
   # the fuzzers' coverage report (llvm-profdata-14, llvm-cov-14)
   llvm-14
   # the icon theme's PNG renderings of the icon
