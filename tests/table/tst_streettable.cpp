@@ -472,9 +472,6 @@ void TestStreetTable::fieldTextRejectsUnknownColumns() {
   QVERIFY_THROWS_EXCEPTION(std::invalid_argument, open.table.fieldText("NAME"));
 }
 
-QTEST_APPLESS_MAIN(TestStreetTable)
-#include "tst_streettable.moc"
-
 void TestStreetTable::listenersHearUntilTheirSubscriptionEnds() {
   const auto block = fixture::blockOf(fixture::namedRows({"Мира", "Садовая", "Лесная"}));
   StreetTable table;
@@ -540,3 +537,6 @@ void TestStreetTable::subscriptionMayOutliveTheTable() {
   subscription.reset();  // the table is gone: nothing to remove it from
   QCOMPARE(heard, 1);
 }
+
+QTEST_APPLESS_MAIN(TestStreetTable)
+#include "tst_streettable.moc"
