@@ -46,7 +46,20 @@ constexpr std::array<std::uint8_t, 256> kWeight = [] {
   return weight;
 }();
 
+// The bytes the order weighs as nothing (the hyphen) or as another letter
+// (ё and Ё, as е).
+constexpr std::array<bool, 256> kLoose = [] {
+  std::array<bool, 256> loose{};
+  for (std::size_t b = 0; b < 256; ++b)
+    loose[b] = kWeight[b] == 0 || cp1251::kLowercase[b] == kSmallYo;
+  return loose;
+}();
+
 }  // namespace
+
+bool weighsLoosely(char c) {
+  return kLoose[static_cast<std::uint8_t>(c)];
+}
 
 int compareNames(std::string_view a, std::string_view b) {
   std::size_t i = 0;

@@ -15,3 +15,10 @@ int compareNames(std::string_view a, std::string_view b);
 // "Лё-ва" is among the names that begin "лев"), negative when it sorts before
 // all of them, positive when after. Those names are one run of the order.
 int compareNameStart(std::string_view name, std::string_view start);
+
+// Returns true iff the order weighs the byte `c` as nothing or as another
+// letter: the hyphen, and ё and Ё (as е). Where a prefix holds no such byte,
+// a name whose start weighs as the prefix does (compareNameStart) begins
+// with the lowercased prefix exactly when its first bytes, as many as the
+// prefix has, hold none either.
+bool weighsLoosely(char c);

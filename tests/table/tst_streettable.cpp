@@ -114,6 +114,7 @@ class TestStreetTable : public QObject {
   void comparesNames_data();
   void comparesNames();
   void everyByteWeighsAsItsSmallLetter();
+  void bytesWeighedAlikeDifferOnlyLoosely();
   void opensInNameOrderKeepingPacketOrderOfEquals();
   void fieldTextByName_data();
   void fieldTextByName();
@@ -283,10 +284,33 @@ void TestStreetTable::refiltersFromTheWholeTable() {
 // capital as its small letter, the rule does not. Every start of every name
 // is tried as typed, in capitals, and with ё, е and hyphens swapped in.
 void TestStreetTable::filterAgreesWithTheRuleForEveryStart() {
-  OpenTable open(namedRows({"Лёва",        "Левая",  "Л-евая", "ЛЕВ",  "Ле вая", "Лев-Толстого",
-                            "Левтолстого", "-Левая", "ле",     "Л",    "",       "Ёлка",
-                            "Елка",        "е-лка",  "Ёж",     "Мира", "Ђорђе",  "ђ",
-                            "1-я",         "1я",     "Z-",     "z",    "Ле"}));
+  // The names of one run whose hyphen or ё stands at different places, in
+  // packet order (they weigh alike), are left out by one prefix together.
+  OpenTable open(namedRows({"Лёва",
+                            "Левая",
+                            "Л-евая",
+                            "ЛЕВ",
+                            "Ле вая",
+                            "Лёвтолстого",
+                            "Лев-Толстого",
+                            "Левтолстого",
+                            "Ле-втолстого",
+                            "-Левая",
+                            "ле",
+                            "Л",
+                            "",
+                            "Ёлка",
+                            "Елка",
+                            "е-лка",
+                            "Ёж",
+                            "Мира",
+                            "Ђорђе",
+                            "ђ",
+                            "1-я",
+                            "1я",
+                            "Z-",
+                            "z",
+                            "Ле"}));
   QStringList all;
   for (int row = 0; row < open.table.count(); ++row)
     all << shown(open.table.recordAt(row).descript.value_or(""));
@@ -402,6 +426,27 @@ void TestStreetTable::everyByteWeighsAsItsSmallLetter() {
     QVERIFY2(compareNames(byte, cp1251::toLower(byte)) == 0, qPrintable(QString::number(b, 16)));
     QCOMPARE(compareNameStart(byte + "x", cp1251::toLower(byte)), 0);
   }
+}
+
+// The filter tells the names of a run the prefix rejects by their hyphens,
+// ё and Ё alone; that holds only while no two other bytes with different
+// small letters weigh alike.
+void TestStreetTable::bytesWeighedAlikeDifferOnlyLoosely() {
+  QString loose;
+  for (int b = 0; b < 256; ++b) {
+    const char byte = static_cast<char>(b);
+    if (weighsLoosely(byte))
+      loose += shown(std::string(1, byte));
+    for (int c = 0; c < 256; ++c) {
+      const char other = static_cast<char>(c);
+      if (compareNames(std::string(1, byte), std::string(1, other)) == 0 &&
+          cp1251::toLower(byte) != cp1251::toLower(other)) {
+        QVERIFY2(weighsLoosely(byte) || weighsLoosely(other),
+                 qPrintable(QStringLiteral("%1 and %2").arg(b, 0, 16).arg(c, 0, 16)));
+      }
+    }
+  }
+  QCOMPARE(loose, QStringLiteral("-Ёё"));
 }
 
 // Open sorts an out-of-order packet into name order; names that compare equal
