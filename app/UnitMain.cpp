@@ -7,6 +7,7 @@
 #include "controls/Accessible.h"
 #include "controls/Align.h"
 #include "controls/EditHistoryLimit.h"
+#include "controls/FixedFrame.h"
 #include "controls/FormScale.h"
 #include "table/NamePrefix.h"
 
@@ -55,6 +56,7 @@ TFormMain::TFormMain(std::span<const std::uint8_t> block, QWidget* parent)
   // A caption bar with only a close box, a fixed border, a normal taskbar entry.
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowCloseButtonHint);
+  new TFixedFrame(this);  // the same asked of an X11 window manager in its own terms
   applyLayoutScale();
 
   dsStreets.setObjectName(QStringLiteral("dsStreets"));

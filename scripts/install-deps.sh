@@ -20,8 +20,9 @@ run=(
   # fonts the window is laid out for ("MS Sans Serif" falls back to DejaVu Sans,
   # "Arial" resolves to Liberation Sans)
   fonts-dejavu-core fonts-liberation
-  # giflib (the animation's frame delays)
-  libgif-dev
+  # giflib (the animation's frame delays), and xcb (the hints the window
+  # gives an X11 window manager)
+  libgif-dev libxcb1-dev
 )
 test=(
   # the icon theme's PNG renderings of the icon (tools/MakeBitmaps)
@@ -33,6 +34,9 @@ test=(
   # session and AT-SPI bus, Debian's Python with pyatspi, Orca, and xdotool
   # (with setxkbmap's Russian layout) to drive the program
   xvfb xauth dbus-x11 at-spi2-core python3-pyatspi orca xdotool x11-xkb-utils procps
+  # the frame a window manager gives the window: Openbox, and xprop to read
+  # the hints the window sets
+  openbox x11-utils
   # the street data's generator and its checks (tools/gen)
   python3
 )
