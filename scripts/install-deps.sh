@@ -37,6 +37,8 @@ test=(
   # the frame a window manager gives the window: Openbox, and xprop to read
   # the hints the window sets
   openbox x11-utils
+  # Qt's Wayland platform, for a start with no compositor to reach
+  qt6-wayland
   # the street data's generator and its checks (tools/gen)
   python3
 )
