@@ -57,8 +57,12 @@ constexpr std::array<bool, 256> kLoose = [] {
 
 }  // namespace
 
-bool weighsLoosely(char c) {
-  return kLoose[static_cast<std::uint8_t>(c)];
+std::size_t firstLooseByte(std::string_view name) {
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    if (kLoose[static_cast<std::uint8_t>(name[i])])
+      return i;
+  }
+  return std::string_view::npos;
 }
 
 int compareNames(std::string_view a, std::string_view b) {

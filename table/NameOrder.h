@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 // The street table's one order, cdsStreetsIndexForw: ascending by name, on
@@ -16,9 +17,9 @@ int compareNames(std::string_view a, std::string_view b);
 // all of them, positive when after. Those names are one run of the order.
 int compareNameStart(std::string_view name, std::string_view start);
 
-// Returns true iff the order weighs the byte `c` as nothing or as another
-// letter: the hyphen, and ё and Ё (as е). Where a prefix holds no such byte,
-// a name whose start weighs as the prefix does (compareNameStart) begins
-// with the lowercased prefix exactly when its first bytes, as many as the
-// prefix has, hold none either.
-bool weighsLoosely(char c);
+// The offset of the first byte of `name` that the order weighs as nothing
+// or as another letter does: a hyphen, ё or Ё (as е); npos when there is
+// none. Where a prefix holds no such byte, a name whose start weighs as the
+// prefix does (compareNameStart) begins with the lowercased prefix exactly
+// when its first such byte, if any, lies beyond the prefix's length.
+std::size_t firstLooseByte(std::string_view name);

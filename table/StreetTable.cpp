@@ -133,11 +133,9 @@ void StreetTable::notify(Change change) {
 
 void StreetTable::noteLooseNames() {
   for (std::size_t place = 0; place < order_.size(); ++place) {
-    const std::string_view name = text(packet_.records[order_[place]].descript);
-    const auto loose = std::find_if(name.begin(), name.end(), weighsLoosely);
-    if (loose == name.end())
+    const std::size_t offset = firstLooseByte(text(packet_.records[order_[place]].descript));
+    if (offset == std::string_view::npos)
       continue;
-    const auto offset = static_cast<std::size_t>(loose - name.begin());
     if (offset >= looseAt_.size())
       looseAt_.resize(offset + 1);
     looseAt_[offset].push_back(static_cast<std::uint32_t>(place));
@@ -180,7 +178,7 @@ void StreetTable::filterView() {
     return compareNameStart(name(index), start) == 0;
   });
   run_ = {first, last};
-  if (std::none_of(start.begin(), start.end(), weighsLoosely)) {
+  if (firstLooseByte(start) == std::string_view::npos) {
     leaveOutLooseNames(static_cast<std::size_t>(first - order_.begin()), start.size());
     return;
   }

@@ -148,8 +148,8 @@ class StreetTable {
   bool open_ = false;
   TablePacket packet_;
   std::vector<std::uint32_t> order_;  // record indices in name order
-  // For each byte offset d, the places in order_ of the names whose first
-  // byte that weighsLoosely() stands at d, ascending.
+  // For each byte offset d, the places in order_ of the names whose
+  // firstLooseByte() is d, ascending.
   std::vector<std::vector<std::uint32_t>> looseAt_;
   std::vector<std::uint32_t> matching_;  // the view, when only a pass over the run finds it
   std::span<const std::uint32_t> run_;   // order_, a run of it, or matching_

@@ -432,21 +432,23 @@ void TestStreetTable::everyByteWeighsAsItsSmallLetter() {
 // ё and Ё alone; that holds only while no two other bytes with different
 // small letters weigh alike.
 void TestStreetTable::bytesWeighedAlikeDifferOnlyLoosely() {
-  QString loose;
+  const auto loose = [](const std::string& byte) { return firstLooseByte(byte) == 0; };
+  QString looseBytes;
   for (int b = 0; b < 256; ++b) {
-    const char byte = static_cast<char>(b);
-    if (weighsLoosely(byte))
-      loose += shown(std::string(1, byte));
+    const std::string byte(1, static_cast<char>(b));
+    if (loose(byte))
+      looseBytes += shown(byte);
     for (int c = 0; c < 256; ++c) {
-      const char other = static_cast<char>(c);
-      if (compareNames(std::string(1, byte), std::string(1, other)) == 0 &&
-          cp1251::toLower(byte) != cp1251::toLower(other)) {
-        QVERIFY2(weighsLoosely(byte) || weighsLoosely(other),
+      const std::string other(1, static_cast<char>(c));
+      if (compareNames(byte, other) == 0 && cp1251::toLower(byte) != cp1251::toLower(other)) {
+        QVERIFY2(loose(byte) || loose(other),
                  qPrintable(QStringLiteral("%1 and %2").arg(b, 0, 16).arg(c, 0, 16)));
       }
     }
   }
-  QCOMPARE(loose, QStringLiteral("-Ёё"));
+  QCOMPARE(looseBytes, QStringLiteral("-Ёё"));
+  QCOMPARE(firstLooseByte(cp("Лев-Толстого")), std::size_t{3});
+  QCOMPARE(firstLooseByte(cp("Мира")), std::string_view::npos);
 }
 
 // Open sorts an out-of-order packet into name order; names that compare equal
