@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <mutex>
 #include <vector>
 
 void setUpScreenScaling() {
@@ -43,7 +44,8 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {}
 namespace {
 
 // Qt's messages while the application object connects to the window system,
-// and the platforms Qt reported it could not start.
+// and the platforms Qt reported it could not start. Qt's own threads may
+// send messages too, hence the lock.
 struct Connecting {
   struct Message {
     QtMsgType type;
@@ -51,13 +53,19 @@ struct Connecting {
     int line;
     QString text;
   };
+  std::mutex lock;
+  bool active = false;  // while the application object is being made
   QtMessageHandler passOn = nullptr;
   QString program;
   std::vector<Message> held;
   QStringList failedPlatforms;  // "xcb", "wayland", as Qt names them
   QStringList missingPlugins;   // platforms Qt has no plugin for
 };
-Connecting* connecting = nullptr;
+
+Connecting& connecting() {
+  static Connecting state;
+  return state;
+}
 
 // What is missing for one platform, in the user's words.
 QString missingFor(const QString& platform) {
@@ -73,14 +81,15 @@ QString missingFor(const QString& platform) {
   return QStringLiteral("не запускается платформа Qt «%1»").arg(platform);
 }
 
-[[noreturn]] void reportNoWindowSystem() {
+// REQUIRES: the lock is held.
+[[noreturn]] void reportNoWindowSystem(const Connecting& state) {
   QStringList missing;
-  for (const QString& platform : connecting->failedPlatforms)
+  for (const QString& platform : state.failedPlatforms)
     missing << missingFor(platform);
-  for (const QString& platform : connecting->missingPlugins)
+  for (const QString& platform : state.missingPlugins)
     missing << QStringLiteral("нет модуля платформы Qt «%1»").arg(platform);
   const QString line = QStringLiteral("%1: не удаётся открыть окно: %2\n")
-                           .arg(connecting->program, missing.join(QStringLiteral("; ")));
+                           .arg(state.program, missing.join(QStringLiteral("; ")));
   std::fputs(line.toUtf8().constData(), stderr);
   std::fflush(stderr);
   // Qt is half set up: nothing of it is torn down.
@@ -91,19 +100,26 @@ void holdMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
   // Qt names each platform it could not start before it gives up on them all.
   static const QRegularExpression platformFailure(
       QStringLiteral("^Could not (load|find) the Qt platform plugin \"([^\"]+)\""));
+  Connecting& state = connecting();
+  std::unique_lock<std::mutex> guard(state.lock);
+  if (!state.active) {  // a thread's message after the object was made
+    guard.unlock();
+    state.passOn(type, context, text);
+    return;
+  }
   if (const QRegularExpressionMatch failure = platformFailure.match(text); failure.hasMatch()) {
-    (failure.captured(1) == QLatin1String("load") ? connecting->failedPlatforms
-                                                  : connecting->missingPlugins)
+    (failure.captured(1) == QLatin1String("load") ? state.failedPlatforms : state.missingPlugins)
         << failure.captured(2);
   }
   if (type != QtFatalMsg) {
-    connecting->held.push_back(
+    state.held.push_back(
         {type, context.file, context.function, context.category, context.line, text});
     return;
   }
-  if (!connecting->failedPlatforms.isEmpty() || !connecting->missingPlugins.isEmpty())
-    reportNoWindowSystem();
-  connecting->passOn(type, context, text);  // another failure: Qt reports it and aborts
+  if (!state.failedPlatforms.isEmpty() || !state.missingPlugins.isEmpty())
+    reportNoWindowSystem(state);
+  guard.unlock();
+  state.passOn(type, context, text);  // another failure: Qt reports it and aborts
 }
 
 QString programName(const char* path) {
@@ -114,14 +130,21 @@ QString programName(const char* path) {
 }  // namespace
 
 std::unique_ptr<TApplication> makeApplication(int& argc, char** argv) {
-  Connecting state;
-  state.program = programName(argc > 0 ? argv[0] : nullptr);
-  connecting = &state;
-  state.passOn = qInstallMessageHandler(holdMessage);
+  Connecting& state = connecting();
+  {
+    const std::lock_guard<std::mutex> guard(state.lock);
+    state.program = programName(argc > 0 ? argv[0] : nullptr);
+    state.active = true;
+    state.passOn = qInstallMessageHandler(holdMessage);
+  }
   auto application = std::make_unique<TApplication>(argc, argv);
-  qInstallMessageHandler(state.passOn);
-  connecting = nullptr;
-  for (const Connecting::Message& message : state.held) {
+  std::vector<Connecting::Message> messages;
+  {
+    const std::lock_guard<std::mutex> guard(state.lock);
+    state.active = false;
+    messages.swap(state.held);
+  }
+  for (const Connecting::Message& message : messages) {
     const QMessageLogContext context(message.file.constData(), message.line,
                                      message.function.constData(), message.category.constData());
     state.passOn(message.type, context, message.text);

@@ -88,8 +88,8 @@ void TFormMain::placeOnScreen() {
   const QRect room = screen()->availableGeometry();
   const QRect centred = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), room);
   if (room.contains(centred)) {
-    // The client area is centred: the frame a window manager adds is not known before the first
-    // show.
+    // The client area is centred: the frame a window manager adds is not
+    // known before the first show.
     setGeometry(centred);
     return;
   }
