@@ -56,12 +56,15 @@ StreetBlock repeatedStreetBlock(int copies) {
   return writeDataBlock(streetPacket(rows));
 }
 
+SizedStreetBlock sizedStreetBlock(int copies) {
+  StreetBlock block = copies == 1 ? carriedStreetBlock() : repeatedStreetBlock(copies);
+  const int streets = static_cast<int>(readTablePacket(block).records.size());
+  return {std::to_string(streets), streets, std::move(block)};
+}
+
 std::vector<SizedStreetBlock> benchStreetBlocks() {
   std::vector<SizedStreetBlock> blocks;
-  for (const int copies : {1, 10, 100}) {
-    StreetBlock block = copies == 1 ? carriedStreetBlock() : repeatedStreetBlock(copies);
-    const int streets = static_cast<int>(readTablePacket(block).records.size());
-    blocks.push_back({std::to_string(streets), streets, std::move(block)});
-  }
+  for (const int copies : {1, 10, 100})
+    blocks.push_back(sizedStreetBlock(copies));
   return blocks;
 }

@@ -22,10 +22,16 @@ StreetBlock carriedRouteBlock();
 // REQUIRES: copies >= 1.
 StreetBlock repeatedStreetBlock(int copies);
 
-// The sizes every figure is measured at: the carried block, then 10 and 100 copies of it.
+// A block with its number of streets.
 struct SizedStreetBlock {
   std::string label;  // the number of streets, e.g. "1331"
   int streets = 0;
   StreetBlock block;
 };
+
+// The carried block for one copy, else repeatedStreetBlock(copies).
+// REQUIRES: copies >= 1.
+SizedStreetBlock sizedStreetBlock(int copies);
+
+// The sizes every figure is measured at: the carried block, then 10 and 100 copies of it.
 std::vector<SizedStreetBlock> benchStreetBlocks();
