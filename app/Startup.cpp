@@ -9,10 +9,15 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QRegularExpression>
 #include <QResource>
 #include <QTranslator>
 
+#include <cstdio>
+#include <cstdlib>
 #include <exception>
+#include <mutex>
+#include <vector>
 
 void setUpScreenScaling() {
   QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
@@ -35,6 +40,117 @@ QString currentErrorText() {
 }  // namespace
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+
+namespace {
+
+// Qt's messages while the application object connects to the window system,
+// and the platforms Qt reported it could not start. Qt's own threads may
+// send messages too, hence the lock.
+struct Connecting {
+  struct Message {
+    QtMsgType type;
+    QByteArray file, function, category;
+    int line;
+    QString text;
+  };
+  std::mutex lock;
+  bool active = false;  // while the application object is being made
+  QtMessageHandler passOn = nullptr;
+  QString program;
+  std::vector<Message> held;
+  QStringList failedPlatforms;  // "xcb", "wayland", as Qt names them
+  QStringList missingPlugins;   // platforms Qt has no plugin for
+};
+
+Connecting& connecting() {
+  static Connecting state;
+  return state;
+}
+
+// What is missing for one platform, in the user's words.
+QString missingFor(const QString& platform) {
+  const QString display = qEnvironmentVariable("DISPLAY");
+  if (platform == QLatin1String("xcb")) {
+    return display.isEmpty() ? QStringLiteral("нет дисплея X (переменная DISPLAY не задана)")
+                             : QStringLiteral("нет связи с дисплеем X «%1»").arg(display);
+  }
+  if (platform.startsWith(QLatin1String("wayland"))) {
+    const QString socket = qEnvironmentVariable("WAYLAND_DISPLAY", QStringLiteral("wayland-0"));
+    return QStringLiteral("нет композитора Wayland «%1»").arg(socket);
+  }
+  return QStringLiteral("не запускается платформа Qt «%1»").arg(platform);
+}
+
+// REQUIRES: the lock is held.
+[[noreturn]] void reportNoWindowSystem(const Connecting& state) {
+  QStringList missing;
+  for (const QString& platform : state.failedPlatforms)
+    missing << missingFor(platform);
+  for (const QString& platform : state.missingPlugins)
+    missing << QStringLiteral("нет модуля платформы Qt «%1»").arg(platform);
+  const QString line = QStringLiteral("%1: не удаётся открыть окно: %2\n")
+                           .arg(state.program, missing.join(QStringLiteral("; ")));
+  std::fputs(line.toUtf8().constData(), stderr);
+  std::fflush(stderr);
+  // Qt is half set up: nothing of it is torn down.
+  std::_Exit(kNoWindowSystemStatus);
+}
+
+void holdMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+  // Qt names each platform it could not start before it gives up on them all.
+  static const QRegularExpression platformFailure(
+      QStringLiteral("^Could not (load|find) the Qt platform plugin \"([^\"]+)\""));
+  Connecting& state = connecting();
+  std::unique_lock<std::mutex> guard(state.lock);
+  if (!state.active) {  // a thread's message after the object was made
+    guard.unlock();
+    state.passOn(type, context, text);
+    return;
+  }
+  if (const QRegularExpressionMatch failure = platformFailure.match(text); failure.hasMatch()) {
+    (failure.captured(1) == QLatin1String("load") ? state.failedPlatforms : state.missingPlugins)
+        << failure.captured(2);
+  }
+  if (type != QtFatalMsg) {
+    state.held.push_back(
+        {type, context.file, context.function, context.category, context.line, text});
+    return;
+  }
+  if (!state.failedPlatforms.isEmpty() || !state.missingPlugins.isEmpty())
+    reportNoWindowSystem(state);
+  guard.unlock();
+  state.passOn(type, context, text);  // another failure: Qt reports it and aborts
+}
+
+QString programName(const char* path) {
+  const QString name = QString::fromLocal8Bit(path ? path : "").section(QLatin1Char('/'), -1);
+  return name.isEmpty() ? QStringLiteral("streets") : name;
+}
+
+}  // namespace
+
+std::unique_ptr<TApplication> makeApplication(int& argc, char** argv) {
+  Connecting& state = connecting();
+  {
+    const std::lock_guard<std::mutex> guard(state.lock);
+    state.program = programName(argc > 0 ? argv[0] : nullptr);
+    state.active = true;
+    state.passOn = qInstallMessageHandler(holdMessage);
+  }
+  auto application = std::make_unique<TApplication>(argc, argv);
+  std::vector<Connecting::Message> messages;
+  {
+    const std::lock_guard<std::mutex> guard(state.lock);
+    state.active = false;
+    messages.swap(state.held);
+  }
+  for (const Connecting::Message& message : messages) {
+    const QMessageLogContext context(message.file.constData(), message.line,
+                                     message.function.constData(), message.category.constData());
+    state.passOn(message.type, context, message.text);
+  }
+  return application;
+}
 
 bool TApplication::notify(QObject* receiver, QEvent* event) {
   try {

@@ -2,7 +2,10 @@
 
 #include <QApplication>
 
+#include <sysexits.h>
+
 #include <cstdint>
+#include <memory>
 #include <span>
 
 // Call before the application object exists. Qt scales the window only by a
@@ -18,6 +21,18 @@ class TApplication final : public QApplication {
   TApplication(int& argc, char** argv);
   bool notify(QObject* receiver, QEvent* event) override;
 };
+
+// The status the program ends with when it finds no window system to show
+// its window on.
+inline constexpr int kNoWindowSystemStatus = EX_UNAVAILABLE;
+
+// Makes the application object, which connects to the window system. Where
+// Qt can reach none of the platforms it tries (no X display, no Wayland
+// compositor) and would abort, prints one line on stderr, with the program's
+// name, saying in Russian what is missing, and ends the program with
+// kNoWindowSystemStatus. Qt's messages meanwhile are held back, and passed on
+// once the object is made. `argc` must outlive the object.
+std::unique_ptr<TApplication> makeApplication(int& argc, char** argv);
 
 // Sets the application's title ("Справочник улиц": the taskbar entry and the
 // caption of the authorship notice), its icon and its launcher's name, and

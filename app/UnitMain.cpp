@@ -6,6 +6,7 @@
 #include "app/RecordText.h"
 #include "controls/Accessible.h"
 #include "controls/Align.h"
+#include "controls/FixedFrame.h"
 #include "controls/FormScale.h"
 #include "controls/LineEdit.h"
 #include "table/NamePrefix.h"
@@ -16,6 +17,7 @@
 #include <QScreen>
 #include <QStyle>
 
+#include <algorithm>
 #include <exception>
 #include <utility>
 
@@ -51,6 +53,7 @@ TFormMain::TFormMain(std::span<const std::uint8_t> block, QWidget* parent)
   // A caption bar with only a close box, a fixed border, a normal taskbar entry.
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowCloseButtonHint);
+  new TFixedFrame(this);  // the same asked of an X11 window manager in its own terms
   applyLayoutScale();
 
   dsStreets.setObjectName(QStringLiteral("dsStreets"));
@@ -74,9 +77,21 @@ TFormMain::TFormMain(std::span<const std::uint8_t> block, QWidget* parent)
   FormCreate();
 
   ui->DBGrid1->setFocus();
-  // The client area is centred: the frame a window manager adds is not known before the first show.
-  setGeometry(
-      QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), screen()->availableGeometry()));
+  placeOnScreen();
+}
+
+void TFormMain::placeOnScreen() {
+  const QRect room = screen()->availableGeometry();
+  const QRect centred = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), room);
+  if (room.contains(centred)) {
+    // The client area is centred: the frame a window manager adds is not
+    // known before the first show.
+    setGeometry(centred);
+    return;
+  }
+  // On a screen smaller than the window, centred would put the title bar out
+  // of reach: the frame's top left (a position with the frame) stays on the screen.
+  move(std::max(centred.left(), room.left()), std::max(centred.top(), room.top()));
 }
 
 TFormMain::~TFormMain() = default;

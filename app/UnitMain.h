@@ -81,6 +81,8 @@ class TFormMain final : public QWidget {
   void applyLayoutScale();
   // The captions of the location, directions and note panes, for a street copied.
   TRecordCaptions recordCaptions() const;
+  // Centres the window on its screen's free area, keeping the title bar on it.
+  void placeOnScreen();
   // After each search in this window, screen readers hear how many streets
   // match and which is first ("Найдено 24, первая — Лебедева"). (A label's name or text
   // change, an alert, a status bar, and with Qt 6.4 a name or description

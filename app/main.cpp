@@ -2,7 +2,7 @@
 
 int main(int argc, char** argv) {
   setUpScreenScaling();
-  TApplication application(argc, argv);
+  const std::unique_ptr<TApplication> application = makeApplication(argc, argv);
   setUpApplication();
   return runMainWindow(carriedBlock());
 }

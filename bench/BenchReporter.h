@@ -57,15 +57,21 @@ class BenchReporter : public benchmark::ConsoleReporter {
     return run ? std::optional<double>(run->GetAdjustedRealTime()) : std::nullopt;
   }
 
+  // The time of benchmark `figure` over that of `baseline`; nullopt when
+  // either has not run.
+  std::optional<double> ratio(const std::string& figure, const std::string& baseline) const {
+    const auto time = microseconds(figure);
+    const auto base = microseconds(baseline);
+    return time && base ? std::optional<double>(*time / *base) : std::nullopt;
+  }
+
   // One line of the summary: the figure's time, its baseline's and the ratio,
   // with the target in words. Prints nothing when either has not run.
   void printRatio(const std::string& figure, const std::string& baseline,
                   const char* target) const {
-    const auto time = microseconds(figure);
-    const auto base = microseconds(baseline);
-    if (time && base) {
-      std::printf("%-28s %10.2f us  baseline %10.2f us  ratio %7.3f  (%s)\n", figure.c_str(), *time,
-                  *base, *time / *base, target);
+    if (const auto r = ratio(figure, baseline)) {
+      std::printf("%-28s %10.2f us  baseline %10.2f us  ratio %7.3f  (%s)\n", figure.c_str(),
+                  *microseconds(figure), *microseconds(baseline), *r, target);
     }
   }
 

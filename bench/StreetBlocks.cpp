@@ -17,13 +17,21 @@ std::optional<std::string> owned(const std::optional<std::string_view>& text) {
   return text ? std::optional<std::string>(*text) : std::nullopt;
 }
 
+StreetBlock blockFile(const char* path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file)
+    throw std::runtime_error(std::string("cannot read ") + path);
+  return StreetBlock(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
 }  // namespace
 
 StreetBlock carriedStreetBlock() {
-  std::ifstream file(STREETS_PACKET_FILE, std::ios::binary);
-  if (!file)
-    throw std::runtime_error("cannot read " STREETS_PACKET_FILE);
-  return StreetBlock(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  return blockFile(STREETS_PACKET_FILE);
+}
+
+StreetBlock carriedRouteBlock() {
+  return blockFile(STREETS_ROUTES_FILE);
 }
 
 StreetBlock repeatedStreetBlock(int copies) {
@@ -48,12 +56,15 @@ StreetBlock repeatedStreetBlock(int copies) {
   return writeDataBlock(streetPacket(rows));
 }
 
+SizedStreetBlock sizedStreetBlock(int copies) {
+  StreetBlock block = copies == 1 ? carriedStreetBlock() : repeatedStreetBlock(copies);
+  const int streets = static_cast<int>(readTablePacket(block).records.size());
+  return {std::to_string(streets), streets, std::move(block)};
+}
+
 std::vector<SizedStreetBlock> benchStreetBlocks() {
   std::vector<SizedStreetBlock> blocks;
-  for (const int copies : {1, 10, 100}) {
-    StreetBlock block = copies == 1 ? carriedStreetBlock() : repeatedStreetBlock(copies);
-    const int streets = static_cast<int>(readTablePacket(block).records.size());
-    blocks.push_back({std::to_string(streets), streets, std::move(block)});
-  }
+  for (const int copies : {1, 10, 100})
+    blocks.push_back(sizedStreetBlock(copies));
   return blocks;
 }

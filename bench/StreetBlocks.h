@@ -12,6 +12,9 @@ using StreetBlock = std::vector<std::uint8_t>;
 // The block the program carries (resources/streets.pkt).
 StreetBlock carriedStreetBlock();
 
+// The route table block the program carries (resources/routes.pkt).
+StreetBlock carriedRouteBlock();
+
 // The carried records `copies` times over, in name order, as one block:
 // copy k (from 2) has " k" after each name, so names of different copies
 // differ; identifiers run 10, 20, 30 … along the order, as in the carried
@@ -19,10 +22,16 @@ StreetBlock carriedStreetBlock();
 // REQUIRES: copies >= 1.
 StreetBlock repeatedStreetBlock(int copies);
 
-// The sizes every figure is measured at: the carried block, then 10 and 100 copies of it.
+// A block with its number of streets.
 struct SizedStreetBlock {
   std::string label;  // the number of streets, e.g. "1331"
   int streets = 0;
   StreetBlock block;
 };
+
+// The carried block for one copy, else repeatedStreetBlock(copies).
+// REQUIRES: copies >= 1.
+SizedStreetBlock sizedStreetBlock(int copies);
+
+// The sizes every figure is measured at: the carried block, then 10 and 100 copies of it.
 std::vector<SizedStreetBlock> benchStreetBlocks();

@@ -1,6 +1,7 @@
 // Benchmarks of the street table and the window, each beside a baseline that
 // does the same work on the same data in the same run, at three sizes: the
-// carried block (1,331 streets) and blocks of 13,310 and 133,100 made from it.
+// carried block (1,331 streets) and blocks of 13,310 and 133,100 made from it;
+// the keystroke also at 1,331,000.
 //  - open: read the block and put it in name order; baseline: one pass
 //    summing the block's bytes. Also the heap the open table holds, beside
 //    the block's size.
@@ -9,7 +10,8 @@
 //    names whose filterAcceptsRow calls startsWith(…, Qt::CaseInsensitive).
 //  - keystroke: the real window, offscreen: the search text changes and the
 //    whole window repaints; baseline: the same window repainting whole with
-//    nothing changed.
+//    nothing changed. A keystroke should cost the same however big the
+//    directory: its ratio at 1,331,000 streets against its ratio at 1,331.
 // The search text alternates between "Л" and "Ле", a letter typed and erased.
 // Each figure carries its baseline's time (base_us) and the ratio to it;
 // a summary with the targets follows the table. Repeated runs
@@ -184,6 +186,10 @@ constexpr Figure kFigures[] = {
     {"keystroke", "repaint", "at most 1.25 at 1331, 1.5 at 133100"},
 };
 
+// The keystroke is measured at this size too: 1,000 copies of the carried block.
+constexpr int kKeystrokeOnlyCopies = 1000;
+constexpr double kKeystrokeGrowthTarget = 1.25;
+
 // The baseline of "filter/1331" is "filter_proxy/1331"; a baseline has none.
 std::string baselineOf(const std::string& name) {
   const std::string figure = name.substr(0, name.find('/'));
@@ -194,13 +200,24 @@ std::string baselineOf(const std::string& name) {
   return {};
 }
 
-void printSummary(const BenchReporter& reporter, const std::vector<SizedStreetBlock>& blocks) {
+void printSummary(const BenchReporter& reporter, const std::vector<SizedStreetBlock>& blocks,
+                  const SizedStreetBlock& keystrokeOnly) {
   std::printf("\n");
   for (const Figure& figure : kFigures) {
     for (const auto& sized : blocks) {
       reporter.printRatio(std::string(figure.name) + '/' + sized.label,
                           std::string(figure.baseline) + '/' + sized.label, figure.target);
     }
+  }
+  // The keystroke's ratio at the largest size against that at the smallest.
+  const std::string smallest = blocks.front().label;
+  const std::string largest = keystrokeOnly.label;
+  reporter.printRatio("keystroke/" + largest, "repaint/" + largest, "its growth: the next line");
+  const auto small = reporter.ratio("keystroke/" + smallest, "repaint/" + smallest);
+  const auto large = reporter.ratio("keystroke/" + largest, "repaint/" + largest);
+  if (small && large) {
+    std::printf("%-28s ratio at %s / ratio at %s %7.3f  (at most %.2f)\n", "keystroke growth",
+                largest.c_str(), smallest.c_str(), *large / *small, kKeystrokeGrowthTarget);
   }
   for (const auto& sized : blocks) {
     const std::string name = "open/" + sized.label;
@@ -219,24 +236,29 @@ int main(int argc, char** argv) {
     return 1;
 
   const std::vector<SizedStreetBlock> blocks = benchStreetBlocks();
+  const SizedStreetBlock keystrokeOnly = sizedStreetBlock(kKeystrokeOnlyCopies);
   using Run = void (*)(benchmark::State&, const StreetBlock&);
+  const auto add = [](const char* name, Run run, const SizedStreetBlock& sized) {
+    benchmark::RegisterBenchmark(
+        (std::string(name) + '/' + sized.label).c_str(),
+        [&sized, run](benchmark::State& state) { run(state, sized.block); })
+        ->Unit(benchmark::kMicrosecond);
+  };
   const std::pair<const char*, Run> benchmarks[] = {
       {"open_floor", sumBytes},      {"open", open},
       {"filter_proxy", filterProxy}, {"filter", filter},
       {"repaint", repaintUnchanged}, {"keystroke", keystroke},
   };
   for (const auto& [name, run] : benchmarks) {
-    for (const auto& sized : blocks) {
-      benchmark::RegisterBenchmark(
-          (std::string(name) + '/' + sized.label).c_str(),
-          [&sized, run = run](benchmark::State& state) { run(state, sized.block); })
-          ->Unit(benchmark::kMicrosecond);
-    }
+    for (const auto& sized : blocks)
+      add(name, run, sized);
   }
+  add("repaint", repaintUnchanged, keystrokeOnly);
+  add("keystroke", keystroke, keystrokeOnly);
 
   BenchReporter reporter(baselineOf);
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  printSummary(reporter, blocks);
+  printSummary(reporter, blocks, keystrokeOnly);
   benchmark::Shutdown();
   return 0;
 }

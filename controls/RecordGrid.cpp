@@ -276,6 +276,16 @@ void TRecordGrid::updateGeometries() {
   showCurrentRowOnRecordBar();
 }
 
+void TRecordGrid::scrollContentsBy(int dx, int dy) {
+  QTableView::scrollContentsBy(dx, dy);
+  // A scroll moves what is painted and paints only what comes into view. The
+  // focus rectangle runs round the visible part of the row, not the cell, so
+  // moved sideways its ends would stay inside the row: the rows are painted
+  // anew instead.
+  if (dx != 0)
+    viewport()->update();
+}
+
 // The bar has already moved its thumb for the action; the request goes to the
 // owner, and the thumb goes back to the current row, wherever the owner put it.
 void TRecordGrid::recordBarAction(int action) {

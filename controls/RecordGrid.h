@@ -92,6 +92,7 @@ class TRecordGrid final : public QTableView {
   void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
   void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
   void updateGeometries() override;
+  void scrollContentsBy(int dx, int dy) override;
 
  private:
   void announceCurrentRow();

@@ -1,5 +1,5 @@
-// Writes the fuzzer's seed corpus: a few small valid street packets and
-// near-misses of them, each a Data block of a few hundred bytes.
+// Writes the fuzzer's seed corpus: a few small valid street and route
+// packets and near-misses of them, each a Data block of a few hundred bytes.
 // Run from the source root after a fuzz build:
 //   ./build-fuzz/fuzz/fuzz_make_corpus fuzz/corpus
 
@@ -22,6 +22,25 @@ std::vector<StreetRow> threeStreets() {
       {10, 100, "\xCC\xE8\xF0\xE0", "\xF0-\xED \xD6", "\xE0\xE2\xF2. 3", std::nullopt},
       {20, 100, "\xA8\xEB\xEE\xF7\xED\xE0\xFF", "", std::nullopt, "\xC8. (1900-1990)"},
       {30, -1, "40-\xEB\xE5\xF2\xE8\xFF", "\xF0-\xED", "\xF2\xF0\xEE\xEB. 1\n\xE4\xEE\xEC 5", ""},
+  };
+}
+
+// Tram 4 and bus 17 meet at "Цирк"; the northern line's platform "Дубки"
+// stands beside the town stop "Дубки". Texts are Windows-1251.
+std::vector<RouteRow> smallNetwork() {
+  const std::string tram = "\xF2\xF0\xE0\xEC\xE2.";                              // трамв.
+  const std::string bus = "\xE0\xE2\xF2.";                                       // авт.
+  const std::string train = "\xFD\xEB\xE5\xEA\xF2\xF0\xEE\xEF\xEE\xE5\xE7\xE4";  // электропоезд
+  const std::string circus = "\xD6\xE8\xF0\xEA";                                 // Цирк
+  const std::string dubki = "\xC4\xF3\xE1\xEA\xE8";                              // Дубки
+  return {
+      {tram, "4", std::nullopt, 1, "A", std::nullopt},
+      {tram, "4", std::nullopt, 2, circus, std::nullopt},
+      {tram, "4", std::nullopt, 3, dubki, std::nullopt},
+      {bus, "17", "\xF1\xE5\xE7\xEE\xED\xED\xFB\xE9", 1, circus, std::nullopt},  // сезонный
+      {bus, "17", "\xF1\xE5\xE7\xEE\xED\xED\xFB\xE9", 2, "B", std::nullopt},
+      {train, "N", std::nullopt, 1, "P", "A"},
+      {train, "N", std::nullopt, 2, dubki, dubki},
   };
 }
 
@@ -75,5 +94,10 @@ int main(int argc, char** argv) {
   Block trailing = three;
   trailing.push_back(0);
   save(dir, "miss-trailing-byte", withCountFixed(trailing));
+
+  auto network = smallNetwork();
+  save(dir, "valid-routes", writeDataBlock(routePacket(network)));
+  network[2].position = 4;
+  save(dir, "miss-route-position", writeDataBlock(routePacket(network)));
   return 0;
 }

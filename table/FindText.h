@@ -21,4 +21,21 @@ bool isWordChar(char c);
 // REQUIRES: at < text.size().
 bool isWordStart(std::string_view text, std::size_t at);
 
+// Calls `visit(at, word)` for every word of `text` (a run of letters and
+// digits), in text order.
+template <typename Visit>
+void forEachWord(std::string_view text, Visit visit) {
+  for (std::size_t i = 0; i < text.size();) {
+    if (!isWordChar(text[i])) {
+      ++i;
+      continue;
+    }
+    std::size_t end = i + 1;
+    while (end < text.size() && isWordChar(text[end]))
+      ++end;
+    visit(i, text.substr(i, end - i));
+    i = end;
+  }
+}
+
 }  // namespace find_text

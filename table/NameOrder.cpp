@@ -46,7 +46,24 @@ constexpr std::array<std::uint8_t, 256> kWeight = [] {
   return weight;
 }();
 
+// The bytes the order weighs as nothing (the hyphen) or as another letter
+// (ё and Ё, as е).
+constexpr std::array<bool, 256> kLoose = [] {
+  std::array<bool, 256> loose{};
+  for (std::size_t b = 0; b < 256; ++b)
+    loose[b] = kWeight[b] == 0 || cp1251::kLowercase[b] == kSmallYo;
+  return loose;
+}();
+
 }  // namespace
+
+std::size_t firstLooseByte(std::string_view name) {
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    if (kLoose[static_cast<std::uint8_t>(name[i])])
+      return i;
+  }
+  return std::string_view::npos;
+}
 
 int compareNames(std::string_view a, std::string_view b) {
   std::size_t i = 0;

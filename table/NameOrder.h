@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 // The street table's one order, cdsStreetsIndexForw: ascending by name, on
@@ -15,3 +16,10 @@ int compareNames(std::string_view a, std::string_view b);
 // "Лё-ва" is among the names that begin "лев"), negative when it sorts before
 // all of them, positive when after. Those names are one run of the order.
 int compareNameStart(std::string_view name, std::string_view start);
+
+// The offset of the first byte of `name` that the order weighs as nothing
+// or as another letter does: a hyphen, ё or Ё (as е); npos when there is
+// none. Where a prefix holds no such byte, a name whose start weighs as the
+// prefix does (compareNameStart) begins with the lowercased prefix exactly
+// when its first such byte, if any, lies beyond the prefix's length.
+std::size_t firstLooseByte(std::string_view name);

@@ -37,8 +37,8 @@ std::size_t capacityBytes(const std::vector<T>& v) {
   return v.capacity() * sizeof(T);
 }
 
-// The term to scan for: a route has few candidates; otherwise the longest
-// word hits fewest streets.
+// The term to start from: a route has few candidates; otherwise the
+// longest word hits fewest streets.
 // REQUIRES: the query has a term.
 const FindTerm& leadTerm(const FindQuery& query) {
   assert(!query.terms().empty());
@@ -50,6 +50,14 @@ const FindTerm& leadTerm(const FindQuery& query) {
       lead = &term;
   }
   return *lead;
+}
+
+// The letters and digits a term begins with ("40" of "40-летия").
+std::string_view firstWord(std::string_view text) {
+  std::size_t end = 0;
+  while (end < text.size() && find_text::isWordChar(text[end]))
+    ++end;
+  return text.substr(0, end);
 }
 
 // Every place where a text term occurs in `text`.
@@ -123,6 +131,12 @@ StreetFinder::StreetFinder(const StreetTable& table) {
   starts_.push_back(static_cast<std::uint32_t>(texts_.size()));
   for (auto& numbers : routes_)
     numbers.shrink_to_fit();
+  std::vector<std::array<std::string_view, kFindFieldCount>> fields;
+  fields.reserve(static_cast<std::size_t>(rows));
+  for (std::size_t row = 0; row < static_cast<std::size_t>(rows); ++row)
+    fields.push_back(fieldsOf(row));
+  words_ = WordStartIndex(static_cast<std::size_t>(rows), kFindFieldCount,
+                          [&](std::size_t row, std::size_t field) { return fields[row][field]; });
 }
 
 void StreetFinder::indexRoutes(std::size_t begin) {
@@ -147,7 +161,7 @@ std::size_t StreetFinder::heapBytes() const {
   std::size_t bytes = texts_.capacity() + capacityBytes(starts_);
   for (const auto& numbers : routes_)
     bytes += capacityBytes(numbers);
-  return bytes;
+  return bytes + words_.heapBytes();
 }
 
 std::size_t StreetFinder::rowAt(std::size_t at) const {
@@ -257,6 +271,35 @@ std::vector<int> StreetFinder::find(const FindQuery& query, FindFields fields) c
     }
     return rows;
   }
+  // The term whose first word begins words in the fewest places.
+  const FindTerm* rarest = nullptr;
+  WordStartIndex::WordRun run;
+  std::size_t fewest = 0;
+  for (const FindTerm& term : query.terms()) {
+    if (!term.atWordStart)
+      continue;
+    const WordStartIndex::WordRun begun = words_.wordsBeginning(firstWord(term.text));
+    const std::size_t places = words_.pairCount(begun, fields);
+    if (!rarest || places < fewest) {
+      rarest = &term;
+      run = begun;
+      fewest = places;
+    }
+  }
+  if (!rarest)
+    return scan(query, fields);
+  // A term of one word holds in every row its run gives.
+  const bool whole = firstWord(rarest->text).size() == rarest->text.size();
+  for (const std::uint32_t row : words_.rowsOf(run, fields)) {
+    if (matchesAll(query, fields, row, whole ? rarest : nullptr))
+      rows.push_back(static_cast<int>(row));
+  }
+  return rows;
+}
+
+std::vector<int> StreetFinder::scan(const FindQuery& query, FindFields fields) const {
+  const FindTerm& lead = leadTerm(query);
+  std::vector<int> rows;
   for (std::size_t from = 0;;) {
     const std::size_t at = findText(lead, fields, from, texts_.size());
     if (at == std::string_view::npos)

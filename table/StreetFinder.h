@@ -3,6 +3,7 @@
 #include "table/FindQuery.h"
 #include "table/StreetRecord.h"
 #include "table/StreetTable.h"
+#include "table/WordStartIndex.h"
 
 #include <array>
 #include <cstddef>
@@ -42,12 +43,14 @@ using FindHighlights = std::array<std::vector<FindSpan>, kFindFieldCount>;
 // where in them the terms lie.
 //
 // Building the finder folds every street's four texts, in name order, into
-// one buffer and notes where the route numbers of the directions' route
-// lists lie; a query is then one scan of that buffer for its longest word
-// (or of the route numbers for a route), checking the other terms only in
-// the streets it hits. Its heap is the folded texts (a byte more per text),
-// four bytes per street and four per route number listed: a little less
-// than the block itself for the carried table.
+// one buffer, notes where the route numbers of the directions' route lists
+// lie, and indexes the words of the texts (WordStartIndex). A query then
+// looks up the beginning of its rarest word (or the route numbers for a
+// route) and checks the other terms only in the streets that gives; only a
+// query of signs alone scans the buffer. Its heap is the folded texts (a
+// byte more per text), four bytes per street and four per route number
+// listed, and the index: a little less than twice the block for the
+// carried table.
 //
 // Rows are positions in the table's name order: row r is row r of the
 // table's view while its filter is off. Spans count bytes of the
@@ -80,7 +83,10 @@ class StreetFinder {
   // (1 to 4) that ends it.
   std::string_view foldedTexts() const { return texts_; }
 
-  // The heap the folded texts and the route index take.
+  // The words of the folded texts, field f of the index being FindField f.
+  const WordStartIndex& words() const { return words_; }
+
+  // The heap the folded texts, the route index and the word index take.
   std::size_t heapBytes() const;
 
  private:
@@ -97,10 +103,13 @@ class StreetFinder {
   bool routeNumberIs(std::size_t at, std::string_view number) const;
   bool matchesAll(const FindQuery& query, FindFields fields, std::size_t row,
                   const FindTerm* skip) const;
+  // The rows that match a query none of whose terms begins a word: a scan.
+  std::vector<int> scan(const FindQuery& query, FindFields fields) const;
 
   std::string texts_;
   std::vector<std::uint32_t> starts_;  // per row where its texts begin, then texts_.size()
   // Per vehicle, where in texts_ the route numbers of its lists begin (one per
   // number and street), ascending.
   std::array<std::vector<std::uint32_t>, kVehicleCount> routes_;
+  WordStartIndex words_;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "table/RecordColumn.h"
+
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -21,13 +23,8 @@ struct StreetRecord {
 // The fields by their column names.
 enum class StreetField { Street, Uplink, Descript, Geocont, Geoplace, Namedesc };
 
-// Each field's column and where a record holds its value: one of `number`
-// (the integer fields) and `text` (the texts) is set.
-struct StreetColumn {
-  std::string_view name;
-  std::optional<std::int32_t> StreetRecord::*number = nullptr;
-  std::optional<std::string_view> StreetRecord::*text = nullptr;
-};
+// Each field's column and where a record holds its value.
+using StreetColumn = RecordColumn<StreetRecord>;
 
 // The columns, indexed by field (static_cast<std::size_t>(StreetField)).
 inline constexpr std::array<StreetColumn, 6> kStreetColumns = {{
@@ -40,12 +37,7 @@ inline constexpr std::array<StreetColumn, 6> kStreetColumns = {{
 }};
 
 // The column names, indexed by field.
-inline constexpr std::array<std::string_view, kStreetColumns.size()> kStreetColumnNames = [] {
-  std::array<std::string_view, kStreetColumns.size()> names;
-  for (std::size_t field = 0; field < names.size(); ++field)
-    names[field] = kStreetColumns[field].name;
-  return names;
-}();
+inline constexpr auto kStreetColumnNames = columnNames(kStreetColumns);
 
 // The four texts, in column order: name, location, directions, note.
 inline constexpr std::array<StreetField, 4> kStreetTextFields = {

@@ -115,6 +115,7 @@ void StreetTable::open(std::span<const std::uint8_t> block) {
   if (!std::is_sorted(order_.begin(), order_.end(), before)) {
     std::stable_sort(order_.begin(), order_.end(), before);
   }
+  noteLooseNames();
   open_ = true;
   filtered_ = false;
   resetView();
@@ -130,26 +131,44 @@ void StreetTable::notify(Change change) {
   listeners_->notify(change);
 }
 
+void StreetTable::noteLooseNames() {
+  for (std::size_t place = 0; place < order_.size(); ++place) {
+    const std::size_t offset = firstLooseByte(text(packet_.records[order_[place]].descript));
+    if (offset == std::string_view::npos)
+      continue;
+    if (offset >= looseAt_.size())
+      looseAt_.resize(offset + 1);
+    looseAt_[offset].push_back(static_cast<std::uint32_t>(place));
+  }
+}
+
 void StreetTable::resetView() {
-  view_ = filtered_ ? filteredView() : std::span<const std::uint32_t>(order_);
+  run_ = order_;
+  leftOut_.clear();
+  if (filtered_)
+    filterView();
   toFirstRow();
   notify(Change::ViewReset);
 }
 
 void StreetTable::toFirstRow() {
-  row_ = view_.empty() ? -1 : 0;
+  row_ = count() == 0 ? -1 : 0;
   atBeginning_ = true;
-  atEnd_ = view_.empty();
+  atEnd_ = count() == 0;
 }
 
 // The order weighs a letter as its small letter and a hyphen as nothing, so
 // a name that begins with the lowercased prefix starts with the prefix's
 // weights: the matches lie in the run of the order whose names start so.
 // Within the run the literal rule decides (there ё is not е and a hyphen
-// counts); mostly every name of the run matches and the run is the view.
-std::span<const std::uint32_t> StreetTable::filteredView() {
-  if (condition_.matchesNothing())
-    return {};
+// counts). For a prefix without such bytes it rejects just the names with
+// one among as many first bytes as the prefix has, which looseAt_ knows;
+// mostly there are none, and the run is the view.
+void StreetTable::filterView() {
+  if (condition_.matchesNothing()) {
+    run_ = {};
+    return;
+  }
   const std::string& start = condition_.lowered();
   const auto name = [this](std::uint32_t index) { return text(packet_.records[index].descript); };
   const auto first = std::partition_point(order_.begin(), order_.end(), [&](std::uint32_t index) {
@@ -158,13 +177,33 @@ std::span<const std::uint32_t> StreetTable::filteredView() {
   const auto last = std::partition_point(first, order_.end(), [&](std::uint32_t index) {
     return compareNameStart(name(index), start) == 0;
   });
+  run_ = {first, last};
+  if (firstLooseByte(start) == std::string_view::npos) {
+    leaveOutLooseNames(static_cast<std::size_t>(first - order_.begin()), start.size());
+    return;
+  }
   const auto matches = [&](std::uint32_t index) { return condition_.matches(name(index)); };
   const auto mismatch = std::find_if_not(first, last, matches);
   if (mismatch == last)
-    return {first, last};
+    return;
   matching_.assign(first, mismatch);
   std::copy_if(mismatch, last, std::back_inserter(matching_), matches);
-  return matching_;
+  run_ = matching_;
+}
+
+void StreetTable::leaveOutLooseNames(std::size_t runStart, std::size_t prefixBytes) {
+  const std::size_t runEnd = runStart + run_.size();
+  for (std::size_t offset = 0; offset < std::min(prefixBytes, looseAt_.size()); ++offset) {
+    const auto& places = looseAt_[offset];
+    const auto from = std::lower_bound(places.begin(), places.end(), runStart);
+    const auto to = std::lower_bound(from, places.end(), runEnd);
+    const auto merged = static_cast<std::ptrdiff_t>(leftOut_.size());
+    for (auto place = from; place != to; ++place)
+      leftOut_.push_back(static_cast<std::uint32_t>(*place - runStart));
+    std::inplace_merge(leftOut_.begin(), leftOut_.begin() + merged, leftOut_.end());
+  }
+  for (std::size_t k = 0; k < leftOut_.size(); ++k)
+    leftOut_[k] -= static_cast<std::uint32_t>(k);
 }
 
 void StreetTable::first() {
@@ -175,7 +214,7 @@ void StreetTable::first() {
 void StreetTable::last() {
   row_ = count() - 1;
   atEnd_ = true;
-  atBeginning_ = view_.empty();
+  atBeginning_ = count() == 0;
   notify(Change::Moved);
 }
 
@@ -220,7 +259,9 @@ const StreetRecord* StreetTable::current() const {
 
 const StreetRecord& StreetTable::recordAt(int row) const {
   assert(row >= 0 && row < count());
-  return packet_.records[view_[static_cast<std::size_t>(row)]];
+  const auto r = static_cast<std::uint32_t>(row);
+  const auto skipped = std::upper_bound(leftOut_.begin(), leftOut_.end(), r) - leftOut_.begin();
+  return packet_.records[run_[r + static_cast<std::size_t>(skipped)]];
 }
 
 std::string StreetTable::fieldText(StreetField field) const {

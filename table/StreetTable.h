@@ -100,7 +100,7 @@ class StreetTable {
   bool atEnd() const { return atEnd_; }
   // 1-based position of the current record in the view; 0 when the view is empty.
   int position() const { return row_ + 1; }
-  int count() const { return static_cast<int>(view_.size()); }
+  int count() const { return static_cast<int>(run_.size() - leftOut_.size()); }
   // The current record, or nullptr when the view is empty.
   const StreetRecord* current() const;
   // REQUIRES: 0 <= row < count().
@@ -122,8 +122,11 @@ class StreetTable {
   // Filter. Switching it off keeps the condition; switching it on applies
   // the condition held. Each call rebuilds the view from the whole table,
   // puts the cursor on its first record and tells the listeners, also when
-  // nothing changed. A rebuild costs a binary search of the order and a pass
-  // over the names whose start weighs as the prefix does.
+  // nothing changed. A rebuild costs a binary search of the order for the
+  // run of names whose start weighs as the prefix does, and a look at those
+  // of them the prefix's own rule may reject (a hyphen, ё or Ё among their
+  // first bytes); only a prefix that itself holds a hyphen, ё or Ё costs a
+  // pass over the run.
   void filterOff();
   void filterOn();
   void setFilterCondition(NamePrefix condition);
@@ -137,15 +140,24 @@ class StreetTable {
   // Rebuilds the view, puts the cursor on its first row and tells the listeners.
   void resetView();
   void toFirstRow();
-  std::span<const std::uint32_t> filteredView();
+  void filterView();
+  void leaveOutLooseNames(std::size_t runStart, std::size_t prefixBytes);
+  void noteLooseNames();
   void notify(Change change);
 
   bool open_ = false;
   TablePacket packet_;
-  std::vector<std::uint32_t> order_;     // record indices in name order
-  std::vector<std::uint32_t> matching_;  // the filtered view when it is no run of order_
-  std::span<const std::uint32_t> view_;  // the view: order_, a run of it, or matching_
-  int row_ = -1;                         // index into view_, -1 when it is empty
+  std::vector<std::uint32_t> order_;  // record indices in name order
+  // For each byte offset d, the places in order_ of the names whose
+  // firstLooseByte() is d, ascending.
+  std::vector<std::vector<std::uint32_t>> looseAt_;
+  std::vector<std::uint32_t> matching_;  // the view, when only a pass over the run finds it
+  std::span<const std::uint32_t> run_;   // order_, a run of it, or matching_
+  // The names of run_ the filter rejects, each as the number of the view's
+  // rows before it (ascending): row r of the view is run_[r + k], k being
+  // the number of entries not above r.
+  std::vector<std::uint32_t> leftOut_;
+  int row_ = -1;  // row of the view, -1 when it is empty
   bool atBeginning_ = true;
   bool atEnd_ = true;
   bool filtered_ = false;

@@ -1,8 +1,9 @@
 #include "table/TablePacket.h"
 
 #include <algorithm>
-#include <array>
+#include <iterator>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -48,7 +49,8 @@ std::string quoted(std::string_view bytes) {
 // first; a failed check throws with the current place and offset.
 class PacketReader {
  public:
-  explicit PacketReader(std::span<const std::uint8_t> packet) : bytes_(packet) {}
+  PacketReader(std::span<const std::uint8_t> packet, std::string_view table)
+      : bytes_(packet), table_(table) {}
 
   std::size_t offset() const { return pos_; }
   std::size_t remaining() const { return bytes_.size() - pos_; }
@@ -71,8 +73,8 @@ class PacketReader {
       place += " " + std::to_string(number_);
     if (!name_.empty())
       place += " (" + quoted(name_) + ")";
-    throw PacketError("street table: " + place + " at offset " + std::to_string(placeOffset_) +
-                      ": " + what);
+    throw PacketError(std::string(table_) + ": " + place + " at offset " +
+                      std::to_string(placeOffset_) + ": " + what);
   }
 
   // Fails unless `count` items of at least `smallest` bytes each can fit in
@@ -118,6 +120,7 @@ class PacketReader {
 
  private:
   std::span<const std::uint8_t> bytes_;
+  std::string_view table_;
   std::size_t pos_ = 0;
   const char* kind_ = "header";
   std::size_t number_ = 0;
@@ -145,10 +148,11 @@ std::vector<PacketProperty> readProperties(PacketReader& in, std::size_t count) 
 
 // How the reader takes one column's values into a record.
 struct ColumnPlan {
-  StreetField field;
+  std::size_t field;  // index into the expected columns
   std::uint16_t size;
   std::uint16_t type;
   std::optional<std::size_t> width;  // the most bytes a fixed-width text may hold
+  bool integer;
 };
 
 bool isInteger(const PacketColumn& column) {
@@ -185,33 +189,27 @@ std::optional<std::size_t> textWidth(PacketReader& in, const PacketColumn& colum
 }
 
 ColumnPlan planColumn(PacketReader& in, const PacketColumn& column,
-                      std::array<bool, kStreetColumnNames.size()>& seen) {
-  const auto field = streetFieldByName(column.name);
-  if (!field)
+                      std::span<const ExpectedColumn> expected, std::vector<bool>& seen) {
+  const auto found =
+      std::find_if(expected.begin(), expected.end(),
+                   [&](const ExpectedColumn& candidate) { return candidate.name == column.name; });
+  if (found == expected.end())
     in.fail("unknown column " + quoted(column.name));
-  auto& already = seen[static_cast<std::size_t>(*field)];
-  if (already)
+  const auto field = static_cast<std::size_t>(found - expected.begin());
+  if (seen[field])
     in.fail("column " + quoted(column.name) + " occurs twice");
-  already = true;
-  const bool integer = streetColumn(*field).number != nullptr;
+  seen[field] = true;
+  const bool integer = found->integer;
   if (integer ? !isInteger(column) : !isText(column)) {
     in.fail("column " + quoted(column.name) + " has type " + std::to_string(column.type) +
             " and size " + std::to_string(column.size) + "; it needs " +
             (integer ? "a 4-byte signed integer" : "a text with a 1-, 2- or 4-byte length prefix"));
   }
-  return {*field, column.size, column.type, integer ? std::nullopt : textWidth(in, column)};
+  return {field, column.size, column.type, integer ? std::nullopt : textWidth(in, column), integer};
 }
 
 std::int32_t toInt32(std::string_view bytes) {
   return static_cast<std::int32_t>(littleEndian(bytes));
-}
-
-void store(StreetRecord& record, StreetField field, std::string_view value) {
-  const StreetColumn& column = streetColumn(field);
-  if (column.number)
-    record.*column.number = toInt32(value);
-  else
-    record.*column.text = value;
 }
 
 // What the header says of the rest of the packet.
@@ -240,14 +238,15 @@ PacketHeader readHeader(PacketReader& in) {
 }
 
 // Reads the column descriptors into `columns` and returns how to read each
-// column's values; refuses a column that is not one of the street's fields,
-// and a field that has no column.
+// column's values; refuses a column that is not one of the expected ones,
+// and an expected column that is missing.
 std::vector<ColumnPlan> readColumns(PacketReader& in, std::size_t count,
+                                    std::span<const ExpectedColumn> expected,
                                     std::vector<PacketColumn>& columns) {
   // The smallest column: an empty name, size, type, attributes and no properties.
   constexpr std::size_t kSmallest = 1 + 2 + 2 + 2 + 2;
   in.needRoomFor(count, kSmallest, "columns");
-  std::array<bool, kStreetColumnNames.size()> seen{};
+  std::vector<bool> seen(expected.size());
   std::vector<ColumnPlan> plans;
   for (std::size_t k = 0; k < count; ++k) {
     auto& column = columns.emplace_back();
@@ -258,12 +257,12 @@ std::vector<ColumnPlan> readColumns(PacketReader& in, std::size_t count,
     column.type = in.u16("the type");
     column.attributes = in.u16("the attributes");
     column.properties = readProperties(in, in.u16("the property count"));
-    plans.push_back(planColumn(in, column, seen));
+    plans.push_back(planColumn(in, column, expected, seen));
   }
   in.enter("end of columns");
-  for (std::size_t k = 0; k < kStreetColumnNames.size(); ++k) {
+  for (std::size_t k = 0; k < expected.size(); ++k) {
     if (!seen[k])
-      in.fail("the column \"" + std::string(kStreetColumnNames[k]) + "\" is missing");
+      in.fail("the column \"" + std::string(expected[k].name) + "\" is missing");
   }
   return plans;
 }
@@ -280,78 +279,125 @@ std::vector<PacketProperty> readTableProperties(PacketReader& in, std::uint16_t 
   return properties;
 }
 
-// Two null-flag bits per column, four columns to a byte: the six columns of
-// a street take two flag bytes, of which the high half of the second is unused.
-constexpr std::size_t kFlagBytes = 2;
-constexpr std::uint8_t kUnusedFlagBits = 0xF0;
-static_assert(kStreetColumnNames.size() == 6, "the flag layout above is that of six columns");
+// Two null-flag bits per column, four columns to a byte: six columns take
+// two flag bytes, of which the high half of the second is unused.
+struct FlagLayout {
+  std::size_t bytes;
+  std::uint8_t unusedBits;  // in the last byte
+};
 
-void readRecord(PacketReader& in, const std::vector<ColumnPlan>& plans, StreetRecord& record) {
-  if (const auto status = in.u8("the status byte"); status != 0) {
-    in.fail("the status byte is " + std::to_string(status) + "; only 0 is known");
-  }
-  const auto flags = in.bytes(kFlagBytes, "the null flags");
-  if (static_cast<std::uint8_t>(flags.back()) & kUnusedFlagBits)
-    in.fail("null-flag bits beyond the sixth column are set");
-  for (std::size_t k = 0; k < plans.size(); ++k) {
-    const unsigned flag = static_cast<std::uint8_t>(flags[k / 4]) >> (2 * (k % 4)) & 3U;
-    if (flag == 1)
-      continue;
-    if (flag != 0) {
-      in.fail("column " + std::to_string(k + 1) + " has null flag " + std::to_string(flag) +
-              "; only 0 (value) and 1 (null) are known");
-    }
-    const auto& plan = plans[k];
-    const std::string_view value = in.value(plan.size, plan.type);
-    if (plan.width && value.size() > *plan.width) {
-      in.fail("the " + std::string(kStreetColumnNames[static_cast<std::size_t>(plan.field)]) +
-              " text of " + std::to_string(value.size()) + " bytes is longer than its width of " +
-              std::to_string(*plan.width));
-    }
-    store(record, plan.field, value);
-  }
+FlagLayout flagLayout(std::size_t columns) {
+  const std::size_t usedInLast = columns % 4;
+  return {(columns + 3) / 4,
+          static_cast<std::uint8_t>(usedInLast == 0 ? 0 : 0xFF << (2 * usedInLast))};
 }
 
-std::vector<StreetRecord> readRecords(PacketReader& in, std::size_t count,
-                                      const std::vector<ColumnPlan>& plans) {
-  in.enter("records");
-  constexpr std::size_t kSmallest = 1 + kFlagBytes;  // status and flags, every column null
-  if (count * kSmallest > in.remaining()) {
-    in.fail("the header's record count " + std::to_string(count) + " needs at least " +
-            std::to_string(count * kSmallest) + " bytes, but " + std::to_string(in.remaining()) +
-            " remain");
-  }
-  std::vector<StreetRecord> records;  // grown as read (see readProperties)
-  for (std::size_t r = 0; r < count; ++r) {
-    in.enter("record", r + 1);
-    readRecord(in, plans, records.emplace_back());
-  }
-  in.enter("end of records");
-  if (in.remaining() != 0) {
-    in.fail(std::to_string(in.remaining()) + " bytes follow the last record");
-  }
-  return records;
+// "sixth" for 6: the last column a flag byte may speak of, in a message.
+std::string ordinal(std::size_t n) {
+  static constexpr const char* kWords[] = {"first", "second", "third",   "fourth",
+                                           "fifth", "sixth",  "seventh", "eighth",
+                                           "ninth", "tenth",  "eleventh"};
+  return n >= 1 && n <= std::size(kWords) ? kWords[n - 1] : std::to_string(n) + "th";
 }
+
+class RecordsReader {
+ public:
+  RecordsReader(PacketReader& in, std::span<const ExpectedColumn> expected,
+                const std::vector<ColumnPlan>& plans, RecordSink& sink)
+      : in_(in),
+        expected_(expected),
+        plans_(plans),
+        flags_(flagLayout(plans.size())),
+        sink_(sink) {}
+
+  void read(std::size_t count) {
+    in_.enter("records");
+    const std::size_t smallest = 1 + flags_.bytes;  // status and flags, every column null
+    if (count * smallest > in_.remaining()) {
+      in_.fail("the header's record count " + std::to_string(count) + " needs at least " +
+               std::to_string(count * smallest) + " bytes, but " + std::to_string(in_.remaining()) +
+               " remain");
+    }
+    for (std::size_t r = 0; r < count; ++r) {
+      in_.enter("record", r + 1);
+      sink_.beginRecord();
+      readRecord();
+    }
+    in_.enter("end of records");
+    if (in_.remaining() != 0) {
+      in_.fail(std::to_string(in_.remaining()) + " bytes follow the last record");
+    }
+  }
+
+ private:
+  void readRecord() {
+    if (const auto status = in_.u8("the status byte"); status != 0) {
+      in_.fail("the status byte is " + std::to_string(status) + "; only 0 is known");
+    }
+    const auto flags = in_.bytes(flags_.bytes, "the null flags");
+    if (!flags.empty() && (static_cast<std::uint8_t>(flags.back()) & flags_.unusedBits)) {
+      in_.fail("null-flag bits beyond the " + ordinal(plans_.size()) + " column are set");
+    }
+    for (std::size_t k = 0; k < plans_.size(); ++k) {
+      const unsigned flag = static_cast<std::uint8_t>(flags[k / 4]) >> (2 * (k % 4)) & 3U;
+      if (flag == 1)
+        continue;
+      if (flag != 0) {
+        in_.fail("column " + std::to_string(k + 1) + " has null flag " + std::to_string(flag) +
+                 "; only 0 (value) and 1 (null) are known");
+      }
+      const auto& plan = plans_[k];
+      const std::string_view value = in_.value(plan.size, plan.type);
+      if (plan.integer) {
+        sink_.integer(plan.field, toInt32(value));
+        continue;
+      }
+      if (plan.width && value.size() > *plan.width) {
+        in_.fail("the " + std::string(expected_[plan.field].name) + " text of " +
+                 std::to_string(value.size()) + " bytes is longer than its width of " +
+                 std::to_string(*plan.width));
+      }
+      sink_.text(plan.field, value);
+    }
+  }
+
+  PacketReader& in_;
+  std::span<const ExpectedColumn> expected_;
+  const std::vector<ColumnPlan>& plans_;
+  FlagLayout flags_;
+  RecordSink& sink_;
+};
 
 }  // namespace
 
-TablePacket readTablePacket(std::span<const std::uint8_t> block) {
+PacketLayout readPacket(std::span<const std::uint8_t> block, std::string_view table,
+                        std::span<const ExpectedColumn> expected, RecordSink& sink) {
   constexpr std::size_t kCountSize = 4;  // the block's byte count, before the packet
+  const std::string name(table);
   if (block.size() < kCountSize) {
-    throw PacketError("street table: the block holds " + std::to_string(block.size()) +
+    throw PacketError(name + ": the block holds " + std::to_string(block.size()) +
                       " bytes; it needs at least its 4-byte byte count");
   }
   const std::uint32_t declared = littleEndian(asText(block.first(kCountSize)));
   if (declared != block.size() - kCountSize) {
-    throw PacketError("street table: the block's byte count says " + std::to_string(declared) +
+    throw PacketError(name + ": the block's byte count says " + std::to_string(declared) +
                       " bytes of packet, but " + std::to_string(block.size() - kCountSize) +
                       " follow it");
   }
-  PacketReader in(block.subspan(kCountSize));
-  TablePacket packet;
+  PacketReader in(block.subspan(kCountSize), table);
+  PacketLayout layout;
   const PacketHeader header = readHeader(in);
-  const auto plans = readColumns(in, header.columnCount, packet.columns);
-  packet.tableProperties = readTableProperties(in, header.firstRecord);
-  packet.records = readRecords(in, header.recordCount, plans);
+  const auto plans = readColumns(in, header.columnCount, expected, layout.columns);
+  layout.tableProperties = readTableProperties(in, header.firstRecord);
+  RecordsReader(in, expected, plans, sink).read(header.recordCount);
+  return layout;
+}
+
+TablePacket readTablePacket(std::span<const std::uint8_t> block) {
+  PacketLayout layout;
+  TablePacket packet;
+  packet.records = readRecords(block, "street table", kStreetColumns, layout);
+  packet.columns = std::move(layout.columns);
+  packet.tableProperties = std::move(layout.tableProperties);
   return packet;
 }

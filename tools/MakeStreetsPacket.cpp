@@ -5,40 +5,12 @@
 // block is written beside the target and renamed over it, so a failed run
 // leaves the old block in place.
 
+#include "tools/PacketFile.h"
 #include "tools/PacketWriter.h"
 #include "tools/StreetSource.h"
 
 #include <exception>
-#include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <iterator>
-#include <stdexcept>
-#include <string>
-
-namespace {
-
-std::string readFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in)
-    throw std::runtime_error("cannot open " + path.string());
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void writeFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
-  std::filesystem::path temporary = path;
-  temporary += ".tmp";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-    if (!out.flush())
-      throw std::runtime_error("cannot write " + temporary.string());
-  }
-  std::filesystem::rename(temporary, path);
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   if (argc != 3) {
@@ -46,8 +18,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   try {
-    const auto rows = parseStreetSource(readFile(argv[1]));
-    writeFile(argv[2], writeDataBlock(streetPacket(rows)));
+    const auto rows = parseStreetSource(readWholeFile(argv[1]));
+    replaceFile(argv[2], writeDataBlock(streetPacket(rows)));
   } catch (const std::exception& e) {
     std::cerr << argv[1] << ": " << e.what() << '\n';
     return 1;

@@ -117,38 +117,68 @@ std::vector<std::uint8_t> writeDataBlock(const WriterPacket& packet) {
   return block;
 }
 
-WriterPacket streetPacket(const std::vector<StreetRow>& rows) {
-  const auto memo = [](const char* name) {
-    return WriterColumn{
-        name,
-        4,
-        0x004B,
-        0,
-        {{"SUBTYPE", 2, 0x0049, zeroTerminated("Text")}, {"WIDTH", 2, 0x0002, u16Bytes(1)}}};
+namespace {
+
+WriterColumn integerColumn(const char* name) {
+  return {name, 4, 0x0001, 0, {}};
+}
+
+WriterColumn fixedTextColumn(const char* name, std::uint16_t width) {
+  return {
+      name,
+      1,
+      0x0049,
+      0,
+      {{"SUBTYPE", 2, 0x0049, zeroTerminated("FixedChar")}, {"WIDTH", 2, 0x0002, u16Bytes(width)}}};
+}
+
+WriterColumn memoColumn(const char* name) {
+  return {name,
+          4,
+          0x004B,
+          0,
+          {{"SUBTYPE", 2, 0x0049, zeroTerminated("Text")}, {"WIDTH", 2, 0x0002, u16Bytes(1)}}};
+}
+
+// The four table properties every carried table has; SERVER_COL names its
+// first column, TABLE_NAME the table.
+std::vector<WriterProperty> tableProperties(const std::string& serverColumn,
+                                            const std::string& tableName) {
+  return {
+      {"UPDATEMODE", 4, 0x8001, int32Bytes(0)},
+      {"SERVER_COL", 2, 0x0049, zeroTerminated(serverColumn)},
+      {"LCID", 4, 0x0001, int32Bytes(0)},
+      {"TABLE_NAME", 2, 0x8049, zeroTerminated(tableName)},
   };
+}
+
+}  // namespace
+
+WriterPacket streetPacket(const std::vector<StreetRow>& rows) {
   WriterPacket packet;
   packet.columns = {
-      {"STREET", 4, 0x0001, 0, {}},
-      {"UPLINK", 4, 0x0001, 0, {}},
-      {"DESCRIPT",
-       1,
-       0x0049,
-       0,
-       {{"SUBTYPE", 2, 0x0049, zeroTerminated("FixedChar")}, {"WIDTH", 2, 0x0002, u16Bytes(64)}}},
-      memo("GEOCONT"),
-      memo("GEOPLACE"),
-      memo("NAMEDESC"),
+      integerColumn("STREET"), integerColumn("UPLINK"), fixedTextColumn("DESCRIPT", 64),
+      memoColumn("GEOCONT"),   memoColumn("GEOPLACE"),  memoColumn("NAMEDESC"),
   };
-  packet.tableProperties = {
-      {"UPDATEMODE", 4, 0x8001, int32Bytes(0)},
-      {"SERVER_COL", 2, 0x0049, zeroTerminated("STREET")},
-      {"LCID", 4, 0x0001, int32Bytes(0)},
-      {"TABLE_NAME", 2, 0x8049, zeroTerminated("STREETS")},
-  };
+  packet.tableProperties = tableProperties("STREET", "STREETS");
   for (const auto& row : rows) {
     packet.records.push_back({0,
                               {int32Bytes(row.street), int32Bytes(row.uplink), row.descript,
                                row.geocont, row.geoplace, row.namedesc}});
+  }
+  return packet;
+}
+
+WriterPacket routePacket(const std::vector<RouteRow>& rows) {
+  WriterPacket packet;
+  packet.columns = {
+      fixedTextColumn("VEHICLE", 16), fixedTextColumn("ROUTE", 24), fixedTextColumn("REMARK", 32),
+      integerColumn("POSITION"),      fixedTextColumn("STOP", 64),  fixedTextColumn("BESIDE", 64),
+  };
+  packet.tableProperties = tableProperties("ROUTES", "ROUTES");
+  for (const auto& row : rows) {
+    packet.records.push_back(
+        {0, {row.vehicle, row.route, row.remark, int32Bytes(row.position), row.stop, row.beside}});
   }
   return packet;
 }

@@ -55,5 +55,21 @@ struct StreetRow {
 // four table properties, as the carried table has them (first record at 333).
 WriterPacket streetPacket(const std::vector<StreetRow>& rows);
 
+// One stop of one route; texts in Windows-1251, nullopt for null.
+struct RouteRow {
+  std::optional<std::string> vehicle;
+  std::optional<std::string> route;
+  std::optional<std::string> remark;
+  std::int32_t position = 0;
+  std::optional<std::string> stop;
+  std::optional<std::string> beside;
+};
+
+// A packet with the route table's six columns (VEHICLE, ROUTE, REMARK,
+// POSITION, STOP, BESIDE: fixed-width texts but for the integer POSITION)
+// and the same four table properties as the street table's, naming the
+// table "ROUTES".
+WriterPacket routePacket(const std::vector<RouteRow>& rows);
+
 // Little-endian bytes of an integer value.
 std::string int32Bytes(std::int32_t value);

@@ -1,30 +1,22 @@
 #pragma once
 
 #include "tools/PacketWriter.h"
+#include "tools/SourceTable.h"
 
-#include <stdexcept>
 #include <string_view>
 #include <vector>
 
-// Reader of the street source, the UTF-8 text a maintainer edits and from
-// which the carried table block is made. Its first line is the header
+// Reader of the street source (laid out as SourceTable.h says), the text
+// from which the carried street block is made. Its header is
 //
 //   STREET<TAB>UPLINK<TAB>DESCRIPT<TAB>GEOCONT<TAB>GEOPLACE<TAB>NAMEDESC
 //
-// and every further line is one street, its six fields separated by tabs,
-// in packet order. STREET and UPLINK are decimal 32-bit integers. A text
-// field that is exactly \N is null; inside a text \n stands for a line feed
-// and \\ for a backslash, and there is no other escape. A carriage return
-// is refused anywhere, so a file saved with CR LF line ends cannot slip CRs
-// into the texts. The names must already stand in the table's name order
-// (compareNames, table/NameOrder.h): none may sort before the one above it.
+// and every further line is one street, in packet order. STREET and UPLINK
+// are decimal 32-bit integers, the rest texts. The names must already stand
+// in the table's name order (compareNames, table/NameOrder.h): none may sort
+// before the one above it.
 
-// Why a source could not be read; what() begins with "line N: ", N counted
-// from 1 with the header as line 1.
-class StreetSourceError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
+using StreetSourceError = SourceError;
 
 // The streets of `utf8` in source order, texts in Windows-1251.
 // Throws StreetSourceError for a wrong header, a line without exactly six

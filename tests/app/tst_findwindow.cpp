@@ -215,7 +215,7 @@ void TestFindWindow::showsTheFindersAnswer_data() {
   QTest::newRow("settlement") << u"пос. Ягодный"_s
                               << QStringList{u"Лесхозная"_s, u"Станционная"_s, u"Ягодная"_s};
   QTest::newRow("bus 116") << u"автобус 116"_s
-                           << QStringList{u"Кипренского"_s, u"Молодёжная"_s, u"Прямая"_s,
+                           << QStringList{u"Кипренского"_s, u"Маковая"_s,    u"Прямая"_s,
                                           u"Сенная"_s,      u"Стрелочная"_s, u"Ясная"_s};
   QTest::newRow("tram 4 and a word")
       << u"трамвай 4 юбилейн"_s

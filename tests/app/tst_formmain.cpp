@@ -92,6 +92,7 @@ class TestFormMain : public QObject {
   void controls_data();
   void controls();
   void window();
+  void titleBarStaysOnTheScreen();
   void deviceSize();
   void linesAreWholeDevicePixels();
   void firstDisplay();
@@ -233,6 +234,23 @@ void TestFormMain::window() {
   QCOMPARE(labFont.pixelSize(), atDensity(27));
   QVERIFY(labFont.bold());
   QCOMPARE(form_.find<QLabel>("lCount")->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+}
+
+// Centred on the screen's free area where the window fits; on a screen too
+// small for it, centred along a side that fits, and its frame's top left (the
+// title bar, by which the user moves it) on the screen.
+void TestFormMain::titleBarStaysOnTheScreen() {
+  const QRect room = form_->screen()->availableGeometry();
+  const QRect client = form_->geometry();
+  const QRect frame = form_->frameGeometry();
+  QVERIFY2(room.contains(frame.topLeft()),
+           qPrintable(QStringLiteral("frame at %1, %2").arg(frame.left()).arg(frame.top())));
+  const auto placed = [](int start, int length, int roomStart, int roomLength, int frameStart) {
+    return length <= roomLength ? qAbs(2 * start + length - (2 * roomStart + roomLength)) <= 2
+                                : frameStart == roomStart;
+  };
+  QVERIFY(placed(client.left(), client.width(), room.left(), room.width(), frame.left()));
+  QVERIFY(placed(client.top(), client.height(), room.top(), room.height(), frame.top()));
 }
 
 // What the desktop shows, in its own pixels: Qt scales by whole factors only

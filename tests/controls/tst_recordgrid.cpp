@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStandardItemModel>
@@ -435,6 +436,38 @@ class TestRecordGrid : public QObject {
         qPrintable(QStringLiteral("%1 %2 %3").arg(focused[0]).arg(focused[1]).arg(focused[2])));
     w.edit->setFocus();
     QCOMPARE(dotsOnEdges(), (QList<int>{0, 0, 0}));
+  }
+
+  // What the screen shows after sideways scrolls is what painting the whole
+  // window draws: no focus rectangle's ends left inside the current row, no
+  // row without its name.
+  void sidewaysScrollsLeaveNothingBehind_data() {
+    QTest::addColumn<QList<int>>("offsets");  // the sideways bar's values, in turn
+    QTest::newRow("a little to the right") << QList<int>{7};
+    QTest::newRow("in steps to the right") << QList<int>{7, 14, 21, 28, 35};
+    QTest::newRow("right, then back") << QList<int>{40, 20, 0};
+    QTest::newRow("to the end and back") << QList<int>{10000, 0};
+  }
+
+  void sidewaysScrollsLeaveNothingBehind() {
+    QFETCH(QList<int>, offsets);
+    GridWindow w;
+    QVERIFY(QTest::qWaitForWindowActive(&w.window));
+    QVERIFY(w.grid->hasFocus());
+    for (const int offset : offsets) {
+      w.grid->horizontalScrollBar()->setValue(offset);
+      QCoreApplication::processEvents();  // paints what the scroll left to paint
+    }
+    QVERIFY(w.grid->horizontalScrollBar()->value() > 0 || offsets.last() == 0);
+    const QImage shown = w.window.screen()->grabWindow(w.window.winId()).toImage();
+    const QImage painted = w.window.grab().toImage().convertToFormat(shown.format());
+    QCOMPARE(shown.size(), painted.size());
+    int differing = 0;
+    for (int y = 0; y < shown.height(); ++y) {
+      for (int x = 0; x < shown.width(); ++x)
+        differing += shown.pixel(x, y) != painted.pixel(x, y);
+    }
+    QCOMPARE(differing, 0);
   }
 
   void pageRowsFitWhole() {

@@ -7,10 +7,10 @@
 #include "table/NameOrder.h"
 #include "table/StreetTable.h"
 #include "table/TablePacket.h"
+#include "tests/support/SourceFile.h"
 #include "tools/PacketWriter.h"
 #include "tools/StreetSource.h"
 
-#include <QFile>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -25,14 +25,6 @@ using namespace std::string_literals;
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-QByteArray readSourceFile(const char* relativePath) {
-  QFile file(qEnvironmentVariable("STREETS_SOURCE_DIR") + QLatin1Char('/') +
-             QLatin1String(relativePath));
-  if (!file.open(QIODevice::ReadOnly))
-    qFatal("cannot open %s", qPrintable(file.fileName()));
-  return file.readAll();
-}
 
 // A field of a record as UTF-8 text for the regular expressions; empty when null.
 QString text(const StreetRecord& record, StreetField field) {

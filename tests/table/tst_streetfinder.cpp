@@ -317,7 +317,7 @@ class TestStreetFinder : public QObject {
   void againstOracle_data();
   void againstOracle();
   void randomQueriesAgainstOracle();
-  void heapWithinTheBlock();
+  void heapWithinTwiceTheBlock();
   void sharedAcrossThreads();
 
  private:
@@ -565,12 +565,15 @@ void TestStreetFinder::randomQueriesAgainstOracle() {
   }
 }
 
-void TestStreetFinder::heapWithinTheBlock() {
+void TestStreetFinder::heapWithinTwiceTheBlock() {
   StreetFinder finder(table_);
   // Folded while it is built: every text and its end byte.
   QVERIFY(finder.heapBytes() > static_cast<std::size_t>(4 * table_.recordCount()));
   QVERIFY(!finder.find(FindQuery::parse("ул"), kAllFindFields).empty());
-  QVERIFY2(finder.heapBytes() <= static_cast<std::size_t>(block_.size()),
+  // The folded texts take less than the block, and with the word index
+  // less than twice the block.
+  QVERIFY(finder.foldedTexts().size() <= static_cast<std::size_t>(block_.size()));
+  QVERIFY2(finder.heapBytes() <= 2 * static_cast<std::size_t>(block_.size()),
            qPrintable(
                u"%1 bytes of heap for a block of %2"_s.arg(finder.heapBytes()).arg(block_.size())));
 }

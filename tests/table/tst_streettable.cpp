@@ -114,6 +114,7 @@ class TestStreetTable : public QObject {
   void comparesNames_data();
   void comparesNames();
   void everyByteWeighsAsItsSmallLetter();
+  void bytesWeighedAlikeDifferOnlyLoosely();
   void opensInNameOrderKeepingPacketOrderOfEquals();
   void fieldTextByName_data();
   void fieldTextByName();
@@ -283,10 +284,33 @@ void TestStreetTable::refiltersFromTheWholeTable() {
 // capital as its small letter, the rule does not. Every start of every name
 // is tried as typed, in capitals, and with ё, е and hyphens swapped in.
 void TestStreetTable::filterAgreesWithTheRuleForEveryStart() {
-  OpenTable open(namedRows({"Лёва",        "Левая",  "Л-евая", "ЛЕВ",  "Ле вая", "Лев-Толстого",
-                            "Левтолстого", "-Левая", "ле",     "Л",    "",       "Ёлка",
-                            "Елка",        "е-лка",  "Ёж",     "Мира", "Ђорђе",  "ђ",
-                            "1-я",         "1я",     "Z-",     "z",    "Ле"}));
+  // The names of one run whose hyphen or ё stands at different places, in
+  // packet order (they weigh alike), are left out by one prefix together.
+  OpenTable open(namedRows({"Лёва",
+                            "Левая",
+                            "Л-евая",
+                            "ЛЕВ",
+                            "Ле вая",
+                            "Лёвтолстого",
+                            "Лев-Толстого",
+                            "Левтолстого",
+                            "Ле-втолстого",
+                            "-Левая",
+                            "ле",
+                            "Л",
+                            "",
+                            "Ёлка",
+                            "Елка",
+                            "е-лка",
+                            "Ёж",
+                            "Мира",
+                            "Ђорђе",
+                            "ђ",
+                            "1-я",
+                            "1я",
+                            "Z-",
+                            "z",
+                            "Ле"}));
   QStringList all;
   for (int row = 0; row < open.table.count(); ++row)
     all << shown(open.table.recordAt(row).descript.value_or(""));
@@ -404,6 +428,29 @@ void TestStreetTable::everyByteWeighsAsItsSmallLetter() {
   }
 }
 
+// The filter tells the names of a run the prefix rejects by their hyphens,
+// ё and Ё alone; that holds only while no two other bytes with different
+// small letters weigh alike.
+void TestStreetTable::bytesWeighedAlikeDifferOnlyLoosely() {
+  const auto loose = [](const std::string& byte) { return firstLooseByte(byte) == 0; };
+  QString looseBytes;
+  for (int b = 0; b < 256; ++b) {
+    const std::string byte(1, static_cast<char>(b));
+    if (loose(byte))
+      looseBytes += shown(byte);
+    for (int c = 0; c < 256; ++c) {
+      const std::string other(1, static_cast<char>(c));
+      if (compareNames(byte, other) == 0 && cp1251::toLower(byte) != cp1251::toLower(other)) {
+        QVERIFY2(loose(byte) || loose(other),
+                 qPrintable(QStringLiteral("%1 and %2").arg(b, 0, 16).arg(c, 0, 16)));
+      }
+    }
+  }
+  QCOMPARE(looseBytes, QStringLiteral("-Ёё"));
+  QCOMPARE(firstLooseByte(cp("Лев-Толстого")), std::size_t{3});
+  QCOMPARE(firstLooseByte(cp("Мира")), std::string_view::npos);
+}
+
 // Open sorts an out-of-order packet into name order; names that compare equal
 // (however their case, hyphens or ё differ) keep packet order.
 void TestStreetTable::opensInNameOrderKeepingPacketOrderOfEquals() {
@@ -472,9 +519,6 @@ void TestStreetTable::fieldTextRejectsUnknownColumns() {
   QVERIFY_THROWS_EXCEPTION(std::invalid_argument, open.table.fieldText("NAME"));
 }
 
-QTEST_APPLESS_MAIN(TestStreetTable)
-#include "tst_streettable.moc"
-
 void TestStreetTable::listenersHearUntilTheirSubscriptionEnds() {
   const auto block = fixture::blockOf(fixture::namedRows({"Мира", "Садовая", "Лесная"}));
   StreetTable table;
@@ -540,3 +584,6 @@ void TestStreetTable::subscriptionMayOutliveTheTable() {
   subscription.reset();  // the table is gone: nothing to remove it from
   QCOMPARE(heard, 1);
 }
+
+QTEST_APPLESS_MAIN(TestStreetTable)
+#include "tst_streettable.moc"
