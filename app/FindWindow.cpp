@@ -55,6 +55,7 @@ void TFindWindow::connectControls() {
   connect(ui->results, &QAbstractItemView::activated, this,
           [this](const QModelIndex& index) { chooseRow(index.row()); });
   connect(ui->actCopyRecord, &QAction::triggered, this, &TFindWindow::copyCurrent);
+  connect(ui->actSchematic, &QAction::triggered, this, &TFindWindow::schematicAsked);
   connect(ui->actClose, &QAction::triggered, this, &QWidget::close);
 }
 

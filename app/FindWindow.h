@@ -33,7 +33,8 @@ class FindWindow;  // the generated layout, known only to the window's own sourc
 // (a click, Enter, or moving with Up and Down) raises streetChosen() with its
 // row in the table's name order; the focus stays in this window. Down or
 // Enter in the query field go to the results, as in the main window. Escape
-// closes it. The list's context menu copies the street ("Копировать запись").
+// closes it. The list's context menu copies the street ("Копировать запись")
+// and asks for the route schematic ("Схема маршрутов": schematicAsked()).
 //
 // The layout (FindWindow.ui) holds the controls; this class holds only
 // behaviour. A window of its own, owned by the main window and kept above
@@ -56,6 +57,7 @@ class TFindWindow final : public QWidget {
 
  signals:
   void streetChosen(int row);
+  void schematicAsked();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -198,8 +198,12 @@ void setUpApplication() {
 }
 
 std::span<const std::uint8_t> carriedBlock() {
+  return carriedTable(QStringLiteral("streets.pkt"));
+}
+
+std::span<const std::uint8_t> carriedTable(const QString& name) {
   // The resource is stored uncompressed, so its bytes lie in the program's image.
-  const QResource resource(QStringLiteral(":/streets.pkt"));
+  const QResource resource(QStringLiteral(":/") + name);
   if (!resource.isValid() || resource.compressionAlgorithm() != QResource::NoCompression) {
     return {};
   }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QString>
 
 #include <sysexits.h>
 
@@ -41,6 +42,9 @@ void setUpApplication();
 
 // The street table block the program carries, read in place from its resources.
 std::span<const std::uint8_t> carriedBlock();
+// Another table block the program carries, by its resource's name
+// ("routes.pkt", "schematic.pkt"); empty when there is none.
+std::span<const std::uint8_t> carriedTable(const QString& name);
 
 // Creates the main window from `block`, shows it and runs the message loop
 // until it is closed; returns the loop's exit status. When the window cannot

@@ -4,6 +4,8 @@
 
 #include "app/FindWindow.h"
 #include "app/RecordText.h"
+#include "app/SchematicWindow.h"
+#include "app/Startup.h"
 #include "controls/Accessible.h"
 #include "controls/Align.h"
 #include "controls/FixedFrame.h"
@@ -71,6 +73,12 @@ TFormMain::TFormMain(std::span<const std::uint8_t> block, QWidget* parent)
   connect(ui->actFind, &QAction::triggered, this, &TFormMain::actFindExecute);
   connect(ui->actFindAll, &QAction::triggered, this, &TFormMain::actFindAllExecute);
   connect(ui->actCopyRecord, &QAction::triggered, this, &TFormMain::actCopyRecordExecute);
+  connect(ui->actSchematic, &QAction::triggered, this, &TFormMain::actSchematicExecute);
+  // The schematic, once open, marks the stops of whichever street is current.
+  connect(&dsStreets, &TStreetsDataLink::dataChange, this, [this] {
+    if (schematicWindow_)
+      schematicWindow_->showStreet(cdsStreets.current());
+  });
   ui->Edit->installEventFilter(this);
 
   cdsStreets.open(block);
@@ -186,8 +194,24 @@ void TFormMain::actFindAllExecute() {
     findWindow_ = new TFindWindow(cdsStreets, recordCaptions(), this);
     findWindow_->setObjectName(QStringLiteral("FindWindow"));
     connect(findWindow_, &TFindWindow::streetChosen, this, &TFormMain::FindWindowStreetChosen);
+    connect(findWindow_, &TFindWindow::schematicAsked, this, &TFormMain::actSchematicExecute);
   }
   findWindow_->open();
+}
+
+void TFormMain::actSchematicExecute() {
+  if (!schematicWindow_) {
+    // Made before it is kept: a block that cannot be read leaves no half-made window.
+    auto made =
+        std::make_unique<TSchematicWindow>(cdsStreets, carriedTable(QStringLiteral("routes.pkt")),
+                                           carriedTable(QStringLiteral("schematic.pkt")), this);
+    schematicWindow_ = made.release();
+    schematicWindow_->setObjectName(QStringLiteral("SchematicWindow"));
+    connect(schematicWindow_, &TSchematicWindow::streetChosen, this,
+            &TFormMain::SchematicWindowStreetChosen);
+    schematicWindow_->showStreet(cdsStreets.current());
+  }
+  schematicWindow_->open();
 }
 
 void TFormMain::actCopyRecordExecute() {
@@ -202,6 +226,14 @@ TRecordCaptions TFormMain::recordCaptions() const {
 }
 
 void TFormMain::FindWindowStreetChosen(int row) {
+  showStreetAt(row);
+}
+
+void TFormMain::SchematicWindowStreetChosen(int row) {
+  showStreetAt(row);
+}
+
+void TFormMain::showStreetAt(int row) {
   // The list and the panes show the chosen street only, not the first one on the way.
   const TStreetsDataLink::DeferControls controlsOnce(dsStreets);
   ui->Edit->clear();  // EditChange switches the filter off: the whole list, in name order

@@ -17,6 +17,10 @@
 //   first use, answers queries over the four texts with its own finder over
 //   the same table; a street chosen there → FindWindowStreetChosen (the box
 //   emptied, the cursor moved, again under one DeferControls) → the same path.
+//   The schematic TSchematicWindow (Ctrl+Shift+M, or the list's and the find
+//   window's menus), made on first use over the carried route network and
+//   schematic, marks the current street's stops after every change of the
+//   table; a street chosen there → SchematicWindowStreetChosen → the same path.
 //
 // The layout (UnitMain.ui) holds every control with its geometry and
 // settings; this class holds only behaviour. Children of Panel1 lie inside
@@ -38,6 +42,7 @@
 class QKeyEvent;
 class QMessageBox;
 class TFindWindow;
+class TSchematicWindow;
 
 namespace Ui {
 class FormMain;  // the generated layout, known only to the window's own source
@@ -62,9 +67,12 @@ class TFormMain final : public QWidget {
   void actFindExecute();        // Ctrl+F: the focus to the search box, its text selected
   void actFindAllExecute();     // opens the find window, or raises it
   void actCopyRecordExecute();  // copies the current street
+  void actSchematicExecute();   // opens the route schematic, or raises it
   // The find window chose the street at `row` of the name order: the search
   // box is emptied, which shows the whole list, and the street made current.
   void FindWindowStreetChosen(int row);
+  // The same for a street chosen in the route schematic.
+  void SchematicWindowStreetChosen(int row);
   // A key pressed in the search box, before the box sees it: Escape empties a
   // non-empty box, Down and Enter move the focus to the list. True when the
   // key was used here.
@@ -88,6 +96,8 @@ class TFormMain final : public QWidget {
   // change, an alert, a status bar, and with Qt 6.4 a name or description
   // change of the focused box too, reach Orca unsaid.)
   void describeMatches(const QString& text);
+  // Makes the street at `row` of the name order current, the whole list shown.
+  void showStreetAt(int row);
 
   std::unique_ptr<Ui::FormMain> ui;  // pointers to the layout's controls, which the window owns
   StreetTable cdsStreets;
@@ -95,4 +105,5 @@ class TFormMain final : public QWidget {
   TAnnouncer matches_{this};                     // says the result of each search to screen readers
   QPointer<QMessageBox> notice_;                 // the authorship notice while it is open
   TFindWindow* findWindow_ = nullptr;            // a child, made when first opened
+  TSchematicWindow* schematicWindow_ = nullptr;  // a child, made when first opened
 };

@@ -16,6 +16,12 @@ int sign(int v) {
   return (v > 0) - (v < 0);
 }
 
+// How many rings of places round its marker a label tries (see
+// TSchematicScene): an interchange, where lines leave in many directions,
+// looks farther out.
+constexpr int kLabelRings = 3;
+constexpr int kInterchangeLabelRings = 6;
+
 // Returns true iff a leg from a to b runs horizontally, vertically or at 45°.
 bool isStraight(QPoint a, QPoint b) {
   const int dx = b.x() - a.x();
@@ -54,6 +60,14 @@ double leftTurn(QPoint in, QPoint out) {
 }
 
 }  // namespace
+
+TSceneMetrics sceneMetricsAt(double scale) {
+  constexpr double kFullScale = 24;
+  const double share = std::clamp(scale / kFullScale, 0.4, 1.0);
+  const TSceneMetrics full;
+  return {full.lane * share,    full.band * share,     full.bold * share,
+          full.station * share, full.labelGap * share, full.clearance};
+}
 
 std::optional<std::pair<QString, QString>> splitLabel(const QString& name) {
   const int middle = int(name.size()) / 2;
@@ -463,8 +477,10 @@ class ObstacleIndex {
 
 // The places a label of `size` may take round a marker at `centre`, its
 // nearest point `around` from the centre (the marker's radius and the gap),
-// also once grown by `clearance`; in the order tried.
-std::array<QRectF, 8> labelPlaces(QPointF centre, double around, double clearance, QSizeF size) {
+// also once grown by `clearance`; in the order tried: right, left, the four
+// corners, above and below, then above and below running from the marker's
+// middle to the right and to the left.
+std::array<QRectF, 12> labelPlaces(QPointF centre, double around, double clearance, QSizeF size) {
   const double x = centre.x();
   const double y = centre.y();
   const double w = size.width();
@@ -479,6 +495,10 @@ std::array<QRectF, 8> labelPlaces(QPointF centre, double around, double clearanc
       {x - d - w, y + d, w, h},           // below left
       {x - w / 2, y - around - h, w, h},  // above
       {x - w / 2, y + around, w, h},      // below
+      {x, y - around - h, w, h},          // above, to the right
+      {x - w, y - around - h, w, h},      // above, to the left
+      {x, y + around, w, h},              // below, to the right
+      {x - w, y + around, w, h},          // below, to the left
   }};
 }
 
@@ -594,20 +614,24 @@ void TSchematicScene::placeLabels(const std::vector<TLabelSize>& stationSizes,
   for (const int station : geometry_->labelOrder()) {
     const TLabelSize& size = stationSizes[std::size_t(station)];
     const QPointF centre = stationPoint(station);
-    const double around = markerRadius(station) + metrics_.labelGap;
     std::optional<StationLabel> placed;
-    for (const bool twoLines : {false, true}) {
-      if (twoLines && !size.twoLines)
+    const int rings = geometry_->isInterchange(station) ? kInterchangeLabelRings : kLabelRings;
+    for (int ring = 0; ring < rings && !placed; ++ring) {
+      const double farther = ring * size.oneLine.height();
+      if (ring > 0 && farther > scale_ / 2)
         break;
-      for (const QRectF& rect : labelPlaces(centre, around, metrics_.clearance,
-                                            twoLines ? *size.twoLines : size.oneLine)) {
-        if (obstacles.isFree(rect, metrics_.clearance)) {
-          placed = StationLabel{station, rect, twoLines};
+      const double around = markerRadius(station) + metrics_.labelGap + farther;
+      for (const bool twoLines : {false, true}) {
+        if (placed || (twoLines && !size.twoLines))
           break;
+        for (const QRectF& rect : labelPlaces(centre, around, metrics_.clearance,
+                                              twoLines ? *size.twoLines : size.oneLine)) {
+          if (obstacles.isFree(rect, metrics_.clearance)) {
+            placed = StationLabel{station, rect, twoLines};
+            break;
+          }
         }
       }
-      if (placed)
-        break;
     }
     if (!placed)
       continue;

@@ -98,6 +98,12 @@ struct TSceneMetrics {
   double clearance = 1.5;  // kept free round a label
 };
 
+// The measures a scene at `scale` (pixels per grid unit) is drawn with:
+// TSceneMetrics' own from 24 pixels a unit up, and below that smaller in
+// step with the scale, down to 40 % of them, so that the bands of a busy
+// stretch stay narrower than the room between its stations.
+TSceneMetrics sceneMetricsAt(double scale);
+
 // A label's measured size, on one line and, when its text can be broken
 // (see splitLabel), on two.
 struct TLabelSize {
@@ -114,12 +120,14 @@ std::optional<std::pair<QString, QString>> splitLabel(const QString& name);
 // origin, grid * scale elsewhere). Panning moves a scene without changing it.
 //
 // Labels are placed in the geometry's label order. A label goes to the first
-// of sixteen places round its marker (right, left, above right, below right,
-// above left, below left, above, below; then the same on two lines) that
-// keeps it `clearance` clear of every band, link, marker and label placed
-// before it; with none free it is not shown, so that at smaller scales the
-// lesser names go first. An area's label is shown centred on its point when
-// it overlaps no station label or marker.
+// place round its marker that keeps it `clearance` clear of every band,
+// link, marker and label placed before it: twelve places next to the marker
+// (right, left, the four corners, above, below, and above and below running
+// right or left from the marker's middle), on one line, then on two; then
+// the same one and two label heights farther out (for an interchange up to
+// five), as long as that stays within half a grid unit of the marker. With
+// none free it is not shown, so that at smaller scales the lesser names go first. An area's
+// label is shown centred on its point where it is clear of all those too.
 //
 // The geometry must outlive the scene. Intentionally copyable.
 class TSchematicScene {

@@ -51,7 +51,10 @@ void TSchematicView::setPlan(TSchematicPlan plan) {
 }
 
 void TSchematicView::restyle() {
-  look_ = TSchematicLook::fromPalette(palette(), font());
+  QFont names = font();
+  if (names.pixelSize() <= 0)
+    names.setPixelSize(int(std::lround(names.pointSizeF() * logicalDpiY() / 72.0)));
+  look_ = TSchematicLook::fromPalette(palette(), names);
   scenes_.clear();
   if (geometry_) {
     stationLabels_ = measureStationLabels(*geometry_, look_);
@@ -166,11 +169,31 @@ const TSchematicScene& TSchematicView::scene() const {
 }
 
 TSchematicScene TSchematicView::sceneAt(double scale) const {
-  return TSchematicScene(*geometry_, TSceneMetrics{}, scale, stationLabels_, areaLabels_);
+  return TSchematicScene(*geometry_, sceneMetricsAt(scale), scale, stationLabels_, areaLabels_);
 }
 
 QRectF TSchematicView::visibleSceneRect() const {
   return QRectF(QPointF(0, 0) - offset_, QSizeF(size()));
+}
+
+QRectF TSchematicView::sceneRectOf(Extent extent) const {
+  if (extent == Extent::Visible || !geometry_)
+    return visibleSceneRect();
+  return scene().bounds().adjusted(-kFitMargin, -kFitMargin, kFitMargin, kFitMargin);
+}
+
+void TSchematicView::renderTo(QPainter& painter, const QRectF& target, Extent extent) const {
+  const QRectF source = sceneRectOf(extent);
+  const double fit = std::min(target.width() / source.width(), target.height() / source.height());
+  painter.save();
+  painter.fillRect(target, look_.background);
+  painter.translate(target.center());
+  painter.scale(fit, fit);
+  painter.translate(-source.center());
+  painter.setClipRect(source);
+  if (geometry_)
+    paintSchematic(painter, scene(), look_, highlight_, source);
+  painter.restore();
 }
 
 QString TSchematicView::describeAt(QPointF point) const {

@@ -12,6 +12,7 @@
 #include <optional>
 
 class QHelpEvent;
+class QPainter;
 
 // A painted control that draws a schematic plan of transit lines
 // (TSchematicPlan) the way a metro diagram is drawn: each line a band in its
@@ -30,7 +31,8 @@ class QHelpEvent;
 // the faded rest; highlightDescription() says it in words, and is the
 // control's accessible description.
 //
-// Colours follow the palette (light or dark), names the control's font; both
+// Colours follow the palette (light or dark), names the control's font (in
+// pixels, so that a printed picture keeps the screen's proportions); both
 // may change at any time. Not copyable.
 class TSchematicView final : public QWidget {
   Q_OBJECT
@@ -84,6 +86,16 @@ class TSchematicView final : public QWidget {
   // A scene of the plan at another scale, in the control's look.
   TSchematicScene sceneAt(double scale) const;
   const TSchematicLook& look() const { return look_; }
+
+  // What a printed or saved picture covers: the part in view, or the whole
+  // plan at the current scale.
+  enum class Extent { Visible, Whole };
+  // The part of the scene a picture of `extent` shows.
+  QRectF sceneRectOf(Extent extent) const;
+  // Paints the picture of `extent` into `target` (device coordinates of the
+  // painter), on the background, scaled to fit and centred; the painter's
+  // state is left as it was.
+  void renderTo(QPainter& painter, const QRectF& target, Extent extent) const;
 
   // What the tooltip says at a point of the control: the station there and
   // its lines, or the lines that pass it; empty for nothing.

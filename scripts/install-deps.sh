@@ -15,8 +15,9 @@ group=${1:-all}
 run=(
   # compilers and build
   cmake make g++
-  # Qt 6 Widgets, uic/moc/rcc, and Qt's own texts in Russian
-  qt6-base-dev qt6-base-dev-tools libgl-dev qt6-translations-l10n
+  # Qt 6 Widgets, uic/moc/rcc, Print Support, and Qt's own texts in Russian;
+  # Qt SVG, in which the route schematic is saved as a drawing
+  qt6-base-dev qt6-base-dev-tools libgl-dev qt6-translations-l10n qt6-svg-dev
   # fonts the window is laid out for ("MS Sans Serif" falls back to DejaVu Sans,
   # "Arial" resolves to Liberation Sans)
   fonts-dejavu-core fonts-liberation
@@ -41,6 +42,8 @@ test=(
   qt6-wayland
   # the street data's generator and its checks (tools/gen)
   python3
+  # pdftotext, which reads the printed route schematic back
+  poppler-utils
 )
 all=(
   # clang, its sanitizers and libFuzzer, and clang-format

@@ -99,6 +99,7 @@ class TestSchematicLayout : public QObject {
   void labelOrder();
   void labelsKeepClear_data();
   void labelsKeepClear();
+  void crowdedLabelsGiveWay();
   void splitsAtTheMiddleSpace_data();
   void splitsAtTheMiddleSpace();
   void findsWhatIsUnderThePointer();
@@ -225,22 +226,40 @@ void TestSchematicLayout::labelsKeepClear() {
   const TSchematicScene scene(geometry, kMetrics, scale, labelSizes(geometry.plan()),
                               areaSizes(geometry.plan()));
   QCOMPARE(overlaps(scene), 0);
-  // Each label stands beside its own station.
+  // Each label stands beside its own station, at most two label heights farther out.
   for (const auto& label : scene.stationLabels()) {
     const QPointF c = scene.stationPoint(label.station);
     const double dx = std::max({label.rect.left() - c.x(), 0.0, c.x() - label.rect.right()});
     const double dy = std::max({label.rect.top() - c.y(), 0.0, c.y() - label.rect.bottom()});
     QVERIFY(std::hypot(dx, dy) <
-            scene.markerRadius(label.station) + kMetrics.labelGap + 2 * kMetrics.clearance);
+            scene.markerRadius(label.station) + kMetrics.labelGap + 2 * 12 + 2 * kMetrics.clearance);
   }
-  // Crowded, labels give way rather than overlap; with room, every one shows.
-  if (scale <= 3)
-    QVERIFY(scene.stationLabels().size() < geometry.plan().stations.size());
+  // With room, every label shows.
   if (scale >= 16) {
     for (std::size_t st = 0; st < geometry.plan().stations.size(); ++st)
       QVERIFY2(scene.labelOf(int(st)), qPrintable(geometry.plan().stations[st].name));
     QCOMPARE(scene.areaLabels().size(), std::size_t(1));
   }
+}
+
+// Fifteen stations a grid unit apart on one line, at 3 pixels a unit: not
+// every name has room. Those that do not give way; the two ends, which
+// claim their room first, keep theirs.
+void TestSchematicLayout::crowdedLabelsGiveWay() {
+  TSchematicPlan plan;
+  TPlanLine line{QStringLiteral("трамв. 9"), Qt::red, TLineStyle::Solid, {}};
+  for (int k = 0; k < 15; ++k) {
+    plan.stations.push_back({QStringLiteral("Остановка %1").arg(k), {k, 0}});
+    line.stations.push_back(k);
+  }
+  plan.lines.push_back(line);
+  const TSchematicGeometry geometry(plan);
+  const TSchematicScene scene(geometry, kMetrics, 3, labelSizes(plan), areaSizes(plan));
+  QVERIFY(scene.stationLabels().size() < plan.stations.size());
+  QVERIFY(!scene.stationLabels().empty());
+  QVERIFY(scene.labelOf(0));
+  QVERIFY(scene.labelOf(14));
+  QCOMPARE(overlaps(scene), 0);
 }
 
 void TestSchematicLayout::splitsAtTheMiddleSpace_data() {
