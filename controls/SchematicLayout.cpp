@@ -70,15 +70,23 @@ TSceneMetrics sceneMetricsAt(double scale) {
 }
 
 std::optional<std::pair<QString, QString>> splitLabel(const QString& name) {
+  // A break stands before character `i`: at a space, which goes, or after a hyphen, which stays.
+  const auto breakAt = [&name](int i) {
+    return i > 0 && i < name.size() && (name[i] == u' ' || name[i - 1] == u'-');
+  };
   const int middle = int(name.size()) / 2;
   int best = -1;
-  for (int i = 0; i < name.size(); ++i) {
-    if (name[i] == u' ' && (best < 0 || std::abs(i - middle) < std::abs(best - middle)))
+  for (int i = 1; i < name.size(); ++i) {
+    if (breakAt(i) && (best < 0 || std::abs(i - middle) < std::abs(best - middle)))
       best = i;
   }
-  if (best <= 0 || best + 1 >= name.size())
+  if (best < 0)
     return std::nullopt;
-  return std::pair{name.left(best), name.mid(best + 1)};
+  const bool space = name[best] == u' ';
+  const QString second = name.mid(space ? best + 1 : best);
+  if (second.isEmpty())
+    return std::nullopt;
+  return std::pair{name.left(best), second};
 }
 
 // ------------------------------------------------------------------ geometry
@@ -479,13 +487,18 @@ class ObstacleIndex {
 // nearest point `around` from the centre (the marker's radius and the gap),
 // also once grown by `clearance`; in the order tried: right, left, the four
 // corners, above and below, then above and below running from the marker's
-// middle to the right and to the left.
-std::array<QRectF, 12> labelPlaces(QPointF centre, double around, double clearance, QSizeF size) {
+// middle to the right and to the left, then the eight directions half way
+// between those of the first eight (into the room between two lines that
+// leave a station 45° apart).
+std::array<QRectF, 20> labelPlaces(QPointF centre, double around, double clearance, QSizeF size) {
   const double x = centre.x();
   const double y = centre.y();
   const double w = size.width();
   const double h = size.height();
   const double d = around * M_SQRT1_2 + clearance;
+  // Half way between two of the eight directions: 22.5° off an axis.
+  const double a = (around + clearance) * std::cos(M_PI / 8);
+  const double b = (around + clearance) * std::sin(M_PI / 8);
   return {{
       {x + around, y - h / 2, w, h},      // right
       {x - around - w, y - h / 2, w, h},  // left
@@ -499,6 +512,14 @@ std::array<QRectF, 12> labelPlaces(QPointF centre, double around, double clearan
       {x - w, y - around - h, w, h},      // above, to the left
       {x, y + around, w, h},              // below, to the right
       {x - w, y + around, w, h},          // below, to the left
+      {x + a, y + b, w, h},               // right, a little below
+      {x + a, y - b - h, w, h},           // right, a little above
+      {x - a - w, y + b, w, h},           // left, a little below
+      {x - a - w, y - b - h, w, h},       // left, a little above
+      {x + b, y + a, w, h},               // below, a little right
+      {x + b, y - a - h, w, h},           // above, a little right
+      {x - b - w, y + a, w, h},           // below, a little left
+      {x - b - w, y - a - h, w, h},       // above, a little left
   }};
 }
 

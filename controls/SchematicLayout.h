@@ -111,8 +111,9 @@ struct TLabelSize {
   std::optional<QSizeF> twoLines;
 };
 
-// Breaks a name into two lines at the space nearest its middle; nullopt for
-// a name without a space.
+// Breaks a name into two lines where it breaks nearest its middle: at a
+// space, or after a hyphen ("Сольвитинск-" and "Пассажирский"); nullopt for
+// a name of one word.
 std::optional<std::pair<QString, QString>> splitLabel(const QString& name);
 
 // One scale of a schematic: every band as a polyline, every marker, and the
@@ -121,9 +122,10 @@ std::optional<std::pair<QString, QString>> splitLabel(const QString& name);
 //
 // Labels are placed in the geometry's label order. A label goes to the first
 // place round its marker that keeps it `clearance` clear of every band,
-// link, marker and label placed before it: twelve places next to the marker
-// (right, left, the four corners, above, below, and above and below running
-// right or left from the marker's middle), on one line, then on two; then
+// link, marker and label placed before it: twenty places next to the marker
+// (right, left, the four corners, above, below, above and below running
+// right or left from the marker's middle, and the eight directions half way
+// between right, the corners, above …), on one line, then on two; then
 // the same one and two label heights farther out (for an interchange up to
 // five), as long as that stays within half a grid unit of the marker. With
 // none free it is not shown, so that at smaller scales the lesser names go first. An area's

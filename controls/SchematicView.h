@@ -42,7 +42,7 @@ class TSchematicView final : public QWidget {
   // How much a step of the wheel or Ctrl+plus zooms.
   static constexpr double kZoomStep = 1.25;
   // The largest scale, in pixels per grid unit; the least is half the fitting one.
-  static constexpr double kMostScale = 64.0;
+  static constexpr double kMostScale = 128.0;
 
   explicit TSchematicView(QWidget* parent = nullptr);
   ~TSchematicView() override;

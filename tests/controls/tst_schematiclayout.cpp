@@ -231,8 +231,8 @@ void TestSchematicLayout::labelsKeepClear() {
     const QPointF c = scene.stationPoint(label.station);
     const double dx = std::max({label.rect.left() - c.x(), 0.0, c.x() - label.rect.right()});
     const double dy = std::max({label.rect.top() - c.y(), 0.0, c.y() - label.rect.bottom()});
-    QVERIFY(std::hypot(dx, dy) <
-            scene.markerRadius(label.station) + kMetrics.labelGap + 2 * 12 + 2 * kMetrics.clearance);
+    QVERIFY(std::hypot(dx, dy) < scene.markerRadius(label.station) + kMetrics.labelGap + 2 * 12 +
+                                     2 * kMetrics.clearance);
   }
   // With room, every label shows.
   if (scale >= 16) {
@@ -271,6 +271,11 @@ void TestSchematicLayout::splitsAtTheMiddleSpace_data() {
   QTest::newRow("the space nearest the middle")
       << QStringLiteral("Клуб железнодорожников имени") << QStringLiteral("Клуб железнодорожников")
       << QStringLiteral("имени");
+  QTest::newRow("after a hyphen") << QStringLiteral("Сольвитинск-Пассажирский")
+                                  << QStringLiteral("Сольвитинск-")
+                                  << QStringLiteral("Пассажирский");
+  QTest::newRow("a space nearer than the hyphen")
+      << QStringLiteral("Ж.-д. вокзал") << QStringLiteral("Ж.-д.") << QStringLiteral("вокзал");
   QTest::newRow("one word") << QStringLiteral("Сортировка") << QString() << QString();
 }
 

@@ -335,11 +335,13 @@ void TestSchematicView::followsADarkPalette() {
   dark.setColor(QPalette::Base, QColor(0x20, 0x22, 0x25));
   dark.setColor(QPalette::Text, QColor(0xe8, 0xe8, 0xe8));
   view.setPalette(dark);
-  view.zoomBy(3, QPointF(300, 200));
+  view.zoomBy(1.5, QPointF(300, 200));
   view.centreOn(Most);
   const QImage image = picture(view);
-  // Empty room is the palette's base; a marker's middle too; names are light.
-  QCOMPARE(QColor(image.pixel(2, 2)), QColor(0x20, 0x22, 0x25));
+  // Empty room (off the area, the river and the lines) is the palette's
+  // base; a marker's middle too; names are light.
+  const QPoint empty = (view.scene().point(QPointF(13.5, 2.5)) + view.offset()).toPoint();
+  QCOMPARE(QColor(image.pixel(empty)), QColor(0x20, 0x22, 0x25));
   QCOMPARE(QColor(image.pixel(widgetPoint(view, Most).toPoint())), QColor(0x20, 0x22, 0x25));
   const auto label = view.scene().labelOf(Most);
   QVERIFY(label);
