@@ -21,39 +21,68 @@ QColor mix(const QColor& a, const QColor& b, double t) {
 // How far a faded line goes towards the background.
 constexpr double kFade = 0.75;
 
-// Strokes a band in its line's style, `width` wide.
+// A stretch of a polyline, and how far along the polyline it begins.
+struct Piece {
+  QPolygonF points;
+  double start = 0;
+};
+
+// The stretches of `polyline` whose legs come within `margin` of `visible`:
+// what a stroke needs to paint there (Qt would stroke the whole of it and
+// throw the rest away, which costs most of a paint when zoomed in).
+std::vector<Piece> piecesIn(const QPolygonF& polyline, const QRectF& visible, double margin) {
+  const QRectF area = visible.adjusted(-margin, -margin, margin, margin);
+  std::vector<Piece> pieces;
+  double along = 0;
+  bool open = false;
+  for (qsizetype i = 0; i + 1 < polyline.size(); ++i) {
+    const QPointF a = polyline[i];
+    const QPointF b = polyline[i + 1];
+    const bool shown = QRectF(a, b).normalized().adjusted(-0.5, -0.5, 0.5, 0.5).intersects(area);
+    if (shown) {
+      if (!open)
+        pieces.push_back({{a}, along});
+      pieces.back().points.append(b);
+    }
+    open = shown;
+    along += QLineF(a, b).length();
+  }
+  return pieces;
+}
+
+// Strokes a band in its line's style, `width` wide, where it crosses
+// `visible`. A dash pattern runs on from the band's first point, so that
+// the dashes keep their places as the picture moves.
 void strokeBand(QPainter& painter, const QPolygonF& band, TLineStyle style, const QColor& colour,
-                const TSchematicLook& look, double width, double fade) {
+                const TSchematicLook& look, double width, double fade, const QRectF& visible) {
   const QColor background = look.background;
   const QColor body = mix(colour, background, fade);
-  QPen pen(body, width, Qt::SolidLine, Qt::FlatCap, Qt::RoundJoin);
-  switch (style) {
-    case TLineStyle::Solid:
+  for (const Piece& piece : piecesIn(band, visible, width)) {
+    const auto stroke = [&](const QColor& c, double w, const QList<qreal>& dashes) {
+      QPen pen(c, w, Qt::SolidLine, Qt::FlatCap, Qt::RoundJoin);
+      if (!dashes.isEmpty()) {
+        pen.setDashPattern(dashes);
+        pen.setDashOffset(piece.start / w);
+      }
       painter.setPen(pen);
-      painter.drawPolyline(band);
-      break;
-    case TLineStyle::Cased:
-      painter.setPen(pen);
-      painter.drawPolyline(band);
-      pen.setColor(mix(background, body, 0.15));
-      pen.setWidthF(width * 0.38);
-      painter.setPen(pen);
-      painter.drawPolyline(band);
-      break;
-    case TLineStyle::Dashed:
-      pen.setDashPattern({2.4, 1.2});
-      painter.setPen(pen);
-      painter.drawPolyline(band);
-      break;
-    case TLineStyle::Railway:
-      painter.setPen(pen);
-      painter.drawPolyline(band);
-      pen.setColor(mix(background, body, 0.1));
-      pen.setWidthF(width * 0.5);
-      pen.setDashPattern({2.4, 2.4});
-      painter.setPen(pen);
-      painter.drawPolyline(band);
-      break;
+      painter.drawPolyline(piece.points);
+    };
+    switch (style) {
+      case TLineStyle::Solid:
+        stroke(body, width, {});
+        break;
+      case TLineStyle::Cased:
+        stroke(body, width, {});
+        stroke(mix(background, body, 0.15), width * 0.38, {});
+        break;
+      case TLineStyle::Dashed:
+        stroke(body, width, {2.4, 1.2});
+        break;
+      case TLineStyle::Railway:
+        stroke(body, width, {});
+        stroke(mix(background, body, 0.1), width * 0.5, {2.4, 2.4});
+        break;
+    }
   }
 }
 
@@ -222,13 +251,13 @@ void paintSchematic(QPainter& painter, const TSchematicScene& scene, const TSche
              .intersects(visible))
       continue;
     strokeBand(painter, band, plan.lines[line].style, plan.lines[line].colour, look, metrics.band,
-               pathShown ? kFade : 0.0);
+               pathShown ? kFade : 0.0, visible);
   }
   // The path's legs, bold, over the faded rest.
   for (const TSchematicLeg& leg : highlight.path) {
     const TPlanLine& line = plan.lines[std::size_t(leg.line)];
     strokeBand(painter, scene.stretch(leg.line, leg.fromPosition, leg.toPosition), line.style,
-               line.colour, look, metrics.bold, 0.0);
+               line.colour, look, metrics.bold, 0.0, visible);
   }
 
   // The markers: a ring in its line's colour for a station of one line, a

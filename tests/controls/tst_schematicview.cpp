@@ -70,6 +70,7 @@ class TestSchematicView : public QObject {
   void saysTheHighlightInWords();
   void drawnLabelsKeepClear_data();
   void drawnLabelsKeepClear();
+  void panningMovesThePictureWhole();
   void stylesReadWithoutColour();
   void highlightStandsOut();
   void followsADarkPalette();
@@ -252,6 +253,31 @@ void TestSchematicView::drawnLabelsKeepClear() {
                             [&](const auto& label) { return label.rect.intersects(inView); })));
   if (zoomSteps >= 2)
     QCOMPARE(sceneLabels.size(), plan.stations.size());
+}
+
+// Panning moves the picture as it is: the dashes keep their places along
+// their lines, nothing is left out at the edge of what was in view.
+void TestSchematicView::panningMovesThePictureWhole() {
+  ShownView shown;
+  TSchematicView& view = shown.view;
+  view.zoomBy(3, QPointF(300, 200));
+  const QImage before = picture(view);
+  const QPoint by(-90, 40);
+  view.panBy(by);
+  const QImage after = picture(view);
+  int differ = 0;
+  int compared = 0;
+  for (int y = 0; y < before.height(); ++y) {
+    for (int x = 0; x < before.width(); ++x) {
+      const QPoint moved = QPoint(x, y) + by;
+      if (!QRect(QPoint(2, 2), after.size() - QSize(4, 4)).contains(moved))
+        continue;
+      ++compared;
+      differ += colourDistance(QColor(before.pixel(x, y)), QColor(after.pixel(moved))) > 24;
+    }
+  }
+  QVERIFY(compared > 100000);
+  QVERIFY2(differ * 1000 <= compared, qPrintable(QString::number(differ)));
 }
 
 void TestSchematicView::stylesReadWithoutColour() {
