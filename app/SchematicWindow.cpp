@@ -25,7 +25,10 @@
 
 namespace {
 
-constexpr int kGap = 8;  // between the main window and this one
+constexpr int kGap = 8;           // between the main window and this one
+constexpr int kListsWidth = 220;  // of the lists beside the schematic, at first
+// The scale the schematic first opens at, in pixels per grid unit: most names show.
+constexpr double kReadingScale = 28;
 
 QString fromCp1251(std::string_view text) {
   return QString::fromStdString(cp1251::toUtf8(text));
@@ -62,8 +65,10 @@ TSchematicWindow::TSchematicWindow(const StreetTable& table,
   ui->schematic->setPlan(schematicPlanOf(network_, schematic_));
   stations_ = new TSchematicListModel(*ui->schematic, this);
   ui->stations->setModel(stations_);
+  // The schematic takes what the window gains or loses; the lists keep their width.
   ui->splitter->setStretchFactor(0, 1);
-  ui->splitter->setSizes({width() * 3 / 4, width() / 4});
+  ui->splitter->setStretchFactor(1, 0);
+  ui->splitter->setSizes({width() - kListsWidth, kListsWidth});
   preferred_ = size();
   announceCurrentItemOnFocus(ui->stations);
   indexStreets();
@@ -107,6 +112,7 @@ void TSchematicWindow::connectControls() {
 }
 
 void TSchematicWindow::open() {
+  const bool first = !shownBefore_;
   if (!isVisible()) {
     placeWindowBeside(this, preferred_, kGap);
     placed_ = size();
@@ -115,6 +121,26 @@ void TSchematicWindow::open() {
   raise();
   activateWindow();
   ui->schematic->setFocus(Qt::ActiveWindowFocusReason);
+  shownBefore_ = true;
+  if (first) {
+    // The first look: near enough to read the names, round the current street's stops.
+    TSchematicView* view = ui->schematic;
+    view->zoomBy(kReadingScale / view->scale(), QPointF(view->width() / 2.0, view->height() / 2.0));
+    bringMarkedIntoView(true);
+  }
+}
+
+void TSchematicWindow::bringMarkedIntoView(bool always) {
+  TSchematicView* view = ui->schematic;
+  const std::vector<int>& marked = view->highlight().stations;
+  if (marked.empty())
+    return;
+  const QRectF seen = view->visibleSceneRect();
+  const bool inView = std::any_of(marked.begin(), marked.end(), [&](int station) {
+    return seen.contains(view->scene().stationPoint(station));
+  });
+  if (always || !inView)
+    view->centreOn(marked.front());
 }
 
 void TSchematicWindow::hideEvent(QHideEvent* event) {
@@ -132,6 +158,8 @@ void TSchematicWindow::showStreet(const StreetRecord* street) {
       highlight.stations.push_back(int(stop));
   }
   ui->schematic->setHighlight(std::move(highlight));
+  if (shownBefore_)
+    bringMarkedIntoView(false);
 }
 
 void TSchematicWindow::showJourney(const std::vector<JourneyLeg>& legs) {

@@ -56,9 +56,13 @@ class TSchematicWindow final : public QWidget {
 
   // Shows the window in free room beside the main window (placeWindowBeside),
   // as the find window opens. Raises and activates it when it is open already.
+  // The first time, the schematic shows the marked stops at a scale where
+  // names can be read (Ctrl+0 shows it whole).
   void open();
 
-  // Marks the stops the street's directions send people to; nullptr marks none.
+  // Marks the stops the street's directions send people to; nullptr marks
+  // none. Once the window has been shown, brings the first of them into
+  // view when none of them is in view.
   void showStreet(const StreetRecord* street);
   // Draws a journey bold over the faded rest, its changes marked; no legs
   // draw none. The legs' routes and stops are the carried network's, as the
@@ -91,6 +95,8 @@ class TSchematicWindow final : public QWidget {
   void askToPrint();
   void askToSave();
   void describeHighlight();
+  // Centres the first marked stop, when none is in view or `always`.
+  void bringMarkedIntoView(bool always);
 
   std::unique_ptr<Ui::SchematicWindow>
       ui;  // pointers to the layout's controls, which the window owns
@@ -103,4 +109,5 @@ class TSchematicWindow final : public QWidget {
   TAnnouncer said_{this};                    // says what is marked to screen readers
   QSize preferred_;  // the size it opens at where there is room: the layout's, or the user's
   QSize placed_;     // the size it opened at, to tell whether the user resized it
+  bool shownBefore_ = false;
 };

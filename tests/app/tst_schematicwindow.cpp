@@ -201,6 +201,17 @@ void TestSchematicWindow::marksTheCurrentStreetsStops() {
   QCOMPARE(markedNames(), expected());
   QCOMPARE(window()->findChild<QLabel*>(u"highlightText"_s)->text(),
            u"Выделены остановки: Дворец молодёжи, Поликлиника № 11."_s);
+  // It opens near enough to read names, round the street's stops.
+  const auto markedInView = [this] {
+    const QRectF seen = view()->visibleSceneRect();
+    for (const int station : view()->highlight().stations) {
+      if (seen.contains(view()->scene().stationPoint(station)))
+        return true;
+    }
+    return false;
+  };
+  QVERIFY(markedInView());
+  QVERIFY(view()->scene().stationLabels().size() > 60);
   // The schematic follows each move of the main window, also while not active.
   form_->activateWindow();
   QVERIFY(QTest::qWaitForWindowActive(form_.get()));
@@ -210,6 +221,7 @@ void TestSchematicWindow::marksTheCurrentStreetsStops() {
     QVERIFY2(markedNames() == expected(),
              qPrintable(street + u": "_s + markedNames().join(u", "_s) + u" / "_s +
                         expected().join(u", "_s)));
+    QVERIFY(markedInView());
   }
 }
 
@@ -334,7 +346,7 @@ void TestSchematicWindow::drawsWhatItMarksInItsColours() {
 
 void TestSchematicWindow::printsToPdf() {
   QVERIFY(open());
-  view()->zoomBy(6, QPointF(view()->width() / 2.0, view()->height() / 2.0));
+  view()->zoomBy(2, QPointF(view()->width() / 2.0, view()->height() / 2.0));
   window()->findChild<QRadioButton*>(u"outputWhole"_s)->setChecked(true);
   QTemporaryDir dir;
   const QString pdf = dir.filePath(u"schematic.pdf"_s);
@@ -346,8 +358,11 @@ void TestSchematicWindow::printsToPdf() {
   reader.start(u"pdftotext"_s, {pdf, u"-"_s});
   QVERIFY(reader.waitForFinished(60000));
   const QString text = QString::fromUtf8(reader.readAllStandardOutput());
-  // Every name the schematic shows at this scale is in the printed text
-  // (a name on two lines as its two lines).
+  // Every name the schematic shows at this scale is in the printed text (a
+  // name on two lines as its two lines, which the reader may join, taking
+  // a hyphen at the end of a line for a break).
+  const auto squashed = [](QString t) { return t.remove(QRegularExpression(u"[\\s-]"_s)); };
+  const QString printed = squashed(text);
   const TSchematicPlan& plan = view()->geometry().plan();
   for (const auto& label : view()->scene().stationLabels()) {
     const QString name = plan.stations[std::size_t(label.station)].name;
@@ -355,14 +370,14 @@ void TestSchematicWindow::printsToPdf() {
     const QStringList parts =
         label.twoLines ? QStringList{split->first, split->second} : QStringList{name};
     for (const QString& part : parts)
-      QVERIFY2(text.contains(part), qPrintable(name));
+      QVERIFY2(printed.contains(squashed(part)), qPrintable(name));
   }
   QVERIFY(view()->scene().stationLabels().size() > 80);
 }
 
 void TestSchematicWindow::savesSvgAndPng() {
   QVERIFY(open());
-  view()->zoomBy(6, QPointF(view()->width() / 2.0, view()->height() / 2.0));
+  view()->zoomBy(2, QPointF(view()->width() / 2.0, view()->height() / 2.0));
   QTemporaryDir dir;
   const QString svg = dir.filePath(u"schematic.svg"_s);
   QVERIFY(window()->saveTo(svg));
