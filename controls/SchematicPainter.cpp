@@ -127,7 +127,6 @@ TSchematicLook TSchematicLook::fromPalette(const QPalette& palette, const QFont&
   look.interchangeFont.setBold(true);
   look.areaFont = font;
   look.areaFont.setBold(true);
-  look.areaFont.setCapitalization(QFont::AllUppercase);
   look.areaFont.setLetterSpacing(QFont::AbsoluteSpacing, 1.5);
   if (font.pixelSize() > 0)
     look.areaFont.setPixelSize(font.pixelSize() * 3 / 2);
@@ -160,7 +159,7 @@ std::vector<QSizeF> measureAreaLabels(const TSchematicGeometry& geometry,
   const QFontMetricsF metrics(look.areaFont);
   std::vector<QSizeF> sizes;
   for (const TPlanArea& area : geometry.plan().areas)
-    sizes.emplace_back(metrics.horizontalAdvance(area.name), metrics.height());
+    sizes.emplace_back(metrics.horizontalAdvance(area.name.toUpper()), metrics.height());
   return sizes;
 }
 
@@ -194,7 +193,7 @@ void paintSchematic(QPainter& painter, const TSchematicScene& scene, const TSche
     if (label.rect.intersects(visible)) {
       painter.drawText(
           QPointF(label.rect.left(), label.rect.top() + QFontMetricsF(look.areaFont).ascent()),
-          plan.areas[std::size_t(label.area)].name);
+          plan.areas[std::size_t(label.area)].name.toUpper());
     }
   }
 

@@ -42,7 +42,7 @@ struct TSchematicLook {
   std::vector<QColor> areaTints;  // the areas', in turn
   QFont stationFont;              // a station's name
   QFont interchangeFont;          // an interchange's name
-  QFont areaFont;
+  QFont areaFont;  // an area's name, written in capitals
 
   // The look on a palette (light or dark: the colours follow its window and
   // text colours) with `font` for the names.
