@@ -28,7 +28,7 @@ namespace {
 constexpr int kGap = 8;           // between the main window and this one
 constexpr int kListsWidth = 220;  // of the lists beside the schematic, at first
 // The scale the schematic first opens at, in pixels per grid unit: most names show.
-constexpr double kReadingScale = 28;
+constexpr double kReadingScale = 40;
 
 QString fromCp1251(std::string_view text) {
   return QString::fromStdString(cp1251::toUtf8(text));
