@@ -35,7 +35,7 @@ TFindWindow::TFindWindow(const StreetTable& table, TRecordCaptions captions, QWi
   // On a crowded screen the window may be as short as one row of results.
   ui->results->setMinimumHeight(TFoundStreetDelegate::rowHeight(ui->results->fontMetrics()) +
                                 2 * ui->results->frameWidth());
-  preferred_ = size();
+  placement_ = TBesidePlacement(size());
   announceCurrentItemOnFocus(ui->results);
   connectControls();
   showCount();
@@ -62,10 +62,7 @@ void TFindWindow::connectControls() {
 TFindWindow::~TFindWindow() = default;
 
 void TFindWindow::open() {
-  if (!isVisible()) {
-    placeWindowBeside(this, preferred_, kGap);
-    placed_ = size();
-  }
+  placement_.place(this, kGap);
   show();
   raise();
   activateWindow();
@@ -73,9 +70,7 @@ void TFindWindow::open() {
 }
 
 void TFindWindow::hideEvent(QHideEvent* event) {
-  // A size the user gave it is the one it opens at next time.
-  if (!event->spontaneous() && size() != placed_)
-    preferred_ = size();
+  placement_.hidden(this, *event);
   QWidget::hideEvent(event);
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/RecordText.h"
 #include "controls/Accessible.h"
+#include "controls/PlaceBeside.h"
 #include "table/StreetFinder.h"
 #include "table/StreetTable.h"
 
@@ -79,6 +80,5 @@ class TFindWindow final : public QWidget {
   std::array<QCheckBox*, kFindFieldCount> where_{};  // the check boxes, in FindField order
   TFoundStreetsModel* model_;                        // a child
   TAnnouncer found_{this};                           // says each count to screen readers
-  QSize preferred_;  // the size it opens at where there is room: the layout's, or the user's
-  QSize placed_;     // the size it opened at, to tell whether the user resized it
+  TBesidePlacement placement_{QSize()};              // where and how big it opens
 };

@@ -69,7 +69,7 @@ TSchematicWindow::TSchematicWindow(const StreetTable& table,
   ui->splitter->setStretchFactor(0, 1);
   ui->splitter->setStretchFactor(1, 0);
   ui->splitter->setSizes({width() - kListsWidth, kListsWidth});
-  preferred_ = size();
+  placement_ = TBesidePlacement(size());
   announceCurrentItemOnFocus(ui->stations);
   indexStreets();
   connectControls();
@@ -113,10 +113,7 @@ void TSchematicWindow::connectControls() {
 
 void TSchematicWindow::open() {
   const bool first = !shownBefore_;
-  if (!isVisible()) {
-    placeWindowBeside(this, preferred_, kGap);
-    placed_ = size();
-  }
+  placement_.place(this, kGap);
   show();
   raise();
   activateWindow();
@@ -144,9 +141,7 @@ void TSchematicWindow::bringMarkedIntoView(bool always) {
 }
 
 void TSchematicWindow::hideEvent(QHideEvent* event) {
-  // A size the user gave it is the one it opens at next time.
-  if (!event->spontaneous() && size() != placed_)
-    preferred_ = size();
+  placement_.hidden(this, *event);
   QWidget::hideEvent(event);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controls/Accessible.h"
+#include "controls/PlaceBeside.h"
 #include "table/JourneyPlanner.h"
 #include "table/RouteNetwork.h"
 #include "table/RouteSchematic.h"
@@ -107,7 +108,6 @@ class TSchematicWindow final : public QWidget {
   StopIndex shownStop_ = 0;                  // whose streets are listed; stopCount() for none
   TSchematicListModel* stations_;            // a child
   TAnnouncer said_{this};                    // says what is marked to screen readers
-  QSize preferred_;  // the size it opens at where there is room: the layout's, or the user's
-  QSize placed_;     // the size it opened at, to tell whether the user resized it
+  TBesidePlacement placement_{QSize()};      // where and how big it opens
   bool shownBefore_ = false;
 };

@@ -1,5 +1,6 @@
 #include "controls/PlaceBeside.h"
 
+#include <QHideEvent>
 #include <QScreen>
 #include <QWidget>
 
@@ -102,4 +103,16 @@ void placeWindowBeside(QWidget* window, QSize preferred, int gap) {
   window->setGeometry(placeBeside(owner->frameGeometry(),
                                   {preferred.expandedTo(least), least, frame},
                                   owner->screen()->availableGeometry(), gap));
+}
+
+void TBesidePlacement::place(QWidget* window, int gap) {
+  if (window->isVisible())
+    return;
+  placeWindowBeside(window, preferred_, gap);
+  placed_ = window->size();
+}
+
+void TBesidePlacement::hidden(const QWidget* window, const QHideEvent& event) {
+  if (!event.spontaneous() && window->size() != placed_)
+    preferred_ = window->size();
 }

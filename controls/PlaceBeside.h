@@ -4,6 +4,7 @@
 #include <QRect>
 #include <QSize>
 
+class QHideEvent;
 class QWidget;
 
 // Where a window of its own goes when it opens beside the window it belongs
@@ -39,3 +40,22 @@ QRect placeBeside(const QRect& owner, const TWindowSizes& window, const QRect& s
 // was first shown), the owner's.
 // REQUIRES: window->isWindow() and window->parentWidget() != nullptr.
 void placeWindowBeside(QWidget* window, QSize preferred, int gap);
+
+// Where a window of its own opens, each time anew beside its owner
+// (placeWindowBeside), and at which size: its layout's at first, then the
+// one the user last gave it. Intentionally copyable.
+class TBesidePlacement {
+ public:
+  explicit TBesidePlacement(QSize preferred) : preferred_(preferred) {}
+
+  // Places `window` `gap` pixels beside its owner, unless it is shown already.
+  // REQUIRES: as placeWindowBeside.
+  void place(QWidget* window, int gap);
+  // Call from the window's hideEvent: a size the user gave it (one it was
+  // not placed at) is the one it opens at next time.
+  void hidden(const QWidget* window, const QHideEvent& event);
+
+ private:
+  QSize preferred_;
+  QSize placed_;  // the size it was placed at, to tell whether the user resized it
+};

@@ -42,19 +42,6 @@ void type(QWidget* target, const QString& text) {
   }
 }
 
-// qWaitForWindowActive() counts a window as active while its owner is.
-bool becomesActive(QWidget* window) {
-  return QTest::qWaitFor([window] { return window->isActiveWindow(); });
-}
-
-QAction* actionNamed(QWidget* widget, const QString& text) {
-  for (QAction* action : widget->actions()) {
-    if (action->text() == text)
-      return action;
-  }
-  return nullptr;
-}
-
 // A street as the clipboard should hold it, from the table's own texts:
 // the name, then each text after the main window's caption.
 QString expectedCopy(const StreetRecord& record) {

@@ -14,6 +14,7 @@
 #include "controls/SchematicView.h"
 #include "table/Cp1251.h"
 #include "table/JourneyPlanner.h"
+#include "tests/support/Contrast.h"
 
 #include <QAction>
 #include <QLabel>
@@ -32,18 +33,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-bool becomesActive(QWidget* window) {
-  return QTest::qWaitFor([window] { return window->isActiveWindow(); });
-}
-
-QAction* actionNamed(QWidget* widget, const QString& text) {
-  for (QAction* action : widget->actions()) {
-    if (action->text() == text)
-      return action;
-  }
-  return nullptr;
-}
 
 QString directionsOf(const StreetRecord& record) {
   return QString::fromStdString(StreetTable::fieldText(record, StreetField::Geoplace));
@@ -80,11 +69,6 @@ std::multiset<QString> stopsNamed(const QString& directions) {
   return names;
 }
 
-int colourDistance(QColor a, QColor b) {
-  return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
-         std::abs(a.blue() - b.blue());
-}
-
 }  // namespace
 
 class TestSchematicWindow : public QObject {
@@ -109,6 +93,9 @@ class TestSchematicWindow : public QObject {
   TSchematicWindow* window() const { return form_->findChild<TSchematicWindow*>(); }
   TSchematicView* view() const { return window()->findChild<TSchematicView*>(u"schematic"_s); }
   QStringList markedNames() const;
+  // The lines of the names the schematic shows at its scale: a name, or the
+  // two lines of a name broken in two.
+  QStringList shownLines() const;
   // Finds a street by name and makes it current through the main window.
   int goToStreet(const QString& name);
 
@@ -140,6 +127,19 @@ QStringList TestSchematicWindow::markedNames() const {
     names.append(view()->geometry().plan().stations[std::size_t(station)].name);
   names.sort();
   return names;
+}
+
+QStringList TestSchematicWindow::shownLines() const {
+  QStringList lines;
+  const TSchematicPlan& plan = view()->geometry().plan();
+  for (const auto& label : view()->scene().stationLabels()) {
+    const QString& name = plan.stations[std::size_t(label.station)].name;
+    if (label.twoLines)
+      lines << splitLabel(name)->first << splitLabel(name)->second;
+    else
+      lines << name;
+  }
+  return lines;
 }
 
 int TestSchematicWindow::goToStreet(const QString& name) {
@@ -363,15 +363,8 @@ void TestSchematicWindow::printsToPdf() {
   // a hyphen at the end of a line for a break).
   const auto squashed = [](QString t) { return t.remove(QRegularExpression(u"[\\s-]"_s)); };
   const QString printed = squashed(text);
-  const TSchematicPlan& plan = view()->geometry().plan();
-  for (const auto& label : view()->scene().stationLabels()) {
-    const QString name = plan.stations[std::size_t(label.station)].name;
-    const auto split = splitLabel(name);
-    const QStringList parts =
-        label.twoLines ? QStringList{split->first, split->second} : QStringList{name};
-    for (const QString& part : parts)
-      QVERIFY2(printed.contains(squashed(part)), qPrintable(name));
-  }
+  for (const QString& line : shownLines())
+    QVERIFY2(printed.contains(squashed(line)), qPrintable(line));
   QVERIFY(view()->scene().stationLabels().size() > 80);
 }
 
@@ -391,15 +384,8 @@ void TestSchematicWindow::savesSvgAndPng() {
   }
   QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
   // Each name shown is a text of the drawing (a name on two lines, two texts).
-  const TSchematicPlan& plan = view()->geometry().plan();
-  for (const auto& label : view()->scene().stationLabels()) {
-    const QString name = plan.stations[std::size_t(label.station)].name;
-    const auto split = splitLabel(name);
-    const QStringList parts =
-        label.twoLines ? QStringList{split->first, split->second} : QStringList{name};
-    for (const QString& part : parts)
-      QVERIFY2(texts.contains(part), qPrintable(name));
-  }
+  for (const QString& line : shownLines())
+    QVERIFY2(texts.contains(line), qPrintable(line));
   QVERIFY(view()->scene().stationLabels().size() > 80);
   const QString png = dir.filePath(u"schematic.png"_s);
   QVERIFY(window()->saveTo(png));

@@ -7,6 +7,7 @@
 #include "controls/SchematicView.h"
 
 #include "SchematicFixture.h"
+#include "tests/support/Contrast.h"
 #include "tests/support/RecordingPainter.h"
 
 #include <QImage>
@@ -47,11 +48,6 @@ QImage picture(TSchematicView& view) {
   QImage image(view.size(), QImage::Format_RGB32);
   view.render(&image);
   return image;
-}
-
-int colourDistance(QColor a, QColor b) {
-  return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
-         std::abs(a.blue() - b.blue());
 }
 
 }  // namespace
@@ -224,24 +220,11 @@ void TestSchematicView::drawnLabelsKeepClear() {
       bands.push_back(&stroke);
   }
   QVERIFY(!bands.empty());
-  int overlaps = 0;
-  int labels = 0;
-  for (std::size_t i = 0; i < drawn.texts.size(); ++i) {
-    const QRectF& rect = drawn.texts[i].rect;
-    ++labels;
-    for (std::size_t j = i + 1; j < drawn.texts.size(); ++j)
-      overlaps += rect.intersects(drawn.texts[j].rect);
-    for (const TRecordedStroke* band : bands)
-      overlaps += distanceToStroke(rect, band->points) < band->pen.widthF() / 2;
-    for (const TRecordedEllipse& marker : drawn.ellipses) {
-      const QPointF c = marker.rect.center();
-      const double r = marker.rect.width() / 2 + marker.pen.widthF() / 2;
-      const double dx = std::max({rect.left() - c.x(), 0.0, c.x() - rect.right()});
-      const double dy = std::max({rect.top() - c.y(), 0.0, c.y() - rect.bottom()});
-      overlaps += std::hypot(dx, dy) < r;
-    }
-  }
-  QCOMPARE(overlaps, 0);
+  const TTextOverlaps overlaps = textOverlaps(drawn, bands);
+  QCOMPARE(overlaps.texts, 0);
+  QCOMPARE(overlaps.bands, 0);
+  QCOMPARE(overlaps.ellipses, 0);
+  const int labels = int(drawn.texts.size());
   // Every label the scene has room for in view is drawn; from two steps in, all have room.
   const QRectF inView = view.visibleSceneRect();
   const auto& sceneLabels = view.scene().stationLabels();

@@ -128,26 +128,12 @@ void TestSchematicData::drawnLabelsKeepClear() {
     if (lineColour && stroke.pen.widthF() <= view.scene().metrics().bold + 0.01)
       bands.push_back(&stroke);
   }
-  int labelLabel = 0, labelLine = 0, labelMarker = 0;
-  for (std::size_t i = 0; i < drawn.texts.size(); ++i) {
-    const QRectF& rect = drawn.texts[i].rect;
-    for (std::size_t j = i + 1; j < drawn.texts.size(); ++j)
-      labelLabel += rect.intersects(drawn.texts[j].rect);
-    for (const TRecordedStroke* band : bands)
-      labelLine += distanceToStroke(rect, band->points) < band->pen.widthF() / 2;
-    for (const TRecordedEllipse& marker : drawn.ellipses) {
-      const QPointF c = marker.rect.center();
-      const double r = marker.rect.width() / 2 + marker.pen.widthF() / 2;
-      const double dx = std::max({rect.left() - c.x(), 0.0, c.x() - rect.right()});
-      const double dy = std::max({rect.top() - c.y(), 0.0, c.y() - rect.bottom()});
-      labelMarker += std::hypot(dx, dy) < r;
-    }
-  }
+  const TTextOverlaps overlaps = textOverlaps(drawn, bands);
   qInfo(
       "scale %.1f: %zu names drawn of %zu stations; overlaps: name-name %d, name-line %d, "
       "name-station %d",
-      view.scale(), view.scene().stationLabels().size(), plan.stations.size(), labelLabel,
-      labelLine, labelMarker);
+      view.scale(), view.scene().stationLabels().size(), plan.stations.size(), overlaps.texts,
+      overlaps.bands, overlaps.ellipses);
   if (view.scale() == TSchematicView::kMostScale) {
     // At the largest scale every stop is named; a platform of the same name
     // as the town stop beside it shares that stop's name.
@@ -167,9 +153,9 @@ void TestSchematicData::drawnLabelsKeepClear() {
           qPrintable(unnamed.join(QStringLiteral(", "))));
   }
   QVERIFY(!bands.empty());
-  QCOMPARE(labelLabel, 0);
-  QCOMPARE(labelLine, 0);
-  QCOMPARE(labelMarker, 0);
+  QCOMPARE(overlaps.texts, 0);
+  QCOMPARE(overlaps.bands, 0);
+  QCOMPARE(overlaps.ellipses, 0);
 }
 
 QTEST_MAIN(TestSchematicData)

@@ -5,6 +5,8 @@
 // with its pen, each ellipse. Tests judge a drawing by these, in device
 // coordinates, as the painter's transform left them.
 
+#include "tests/support/FixedPaintDevice.h"
+
 #include <QFontMetricsF>
 #include <QLineF>
 #include <QPaintDevice>
@@ -87,37 +89,13 @@ class TRecordingEngine final : public QPaintEngine {
 };
 
 // A device of `size` pixels at 96 dpi whose painting TRecordingEngine keeps.
-class TRecordingDevice final : public QPaintDevice {
+class TRecordingDevice final : public TFixedPaintDevice {
  public:
-  explicit TRecordingDevice(QSize size) : size_(size) {}
+  explicit TRecordingDevice(QSize size) : TFixedPaintDevice(size) {}
   QPaintEngine* paintEngine() const override { return &engine_; }
   TRecordingEngine& engine() const { return engine_; }
 
- protected:
-  int metric(PaintDeviceMetric metric) const override {
-    switch (metric) {
-      case PdmWidth:
-        return size_.width();
-      case PdmHeight:
-        return size_.height();
-      case PdmDpiX:
-      case PdmDpiY:
-      case PdmPhysicalDpiX:
-      case PdmPhysicalDpiY:
-        return 96;
-      case PdmDepth:
-        return 32;
-      case PdmDevicePixelRatio:
-        return 1;
-      case PdmDevicePixelRatioScaled:
-        return int(QPaintDevice::devicePixelRatioFScale());
-      default:
-        return 0;
-    }
-  }
-
  private:
-  QSize size_;
   mutable TRecordingEngine engine_;
 };
 
@@ -153,4 +131,33 @@ inline double distanceToStroke(const QRectF& rect, const QPolygonF& stroke) {
       best = std::min(best, pointToSegment(corner, a, b));
   }
   return best;
+}
+
+// How often a drawing's texts cover something: another text, a band (a
+// stroke in `bands`, within half its width of its middle) or an ellipse
+// (within its outline).
+struct TTextOverlaps {
+  int texts = 0;
+  int bands = 0;
+  int ellipses = 0;
+};
+
+inline TTextOverlaps textOverlaps(const TRecordingEngine& drawn,
+                                  const std::vector<const TRecordedStroke*>& bands) {
+  TTextOverlaps found;
+  for (std::size_t i = 0; i < drawn.texts.size(); ++i) {
+    const QRectF& rect = drawn.texts[i].rect;
+    for (std::size_t j = i + 1; j < drawn.texts.size(); ++j)
+      found.texts += rect.intersects(drawn.texts[j].rect);
+    for (const TRecordedStroke* band : bands)
+      found.bands += distanceToStroke(rect, band->points) < band->pen.widthF() / 2;
+    for (const TRecordedEllipse& ellipse : drawn.ellipses) {
+      const QPointF c = ellipse.rect.center();
+      const double r = ellipse.rect.width() / 2 + ellipse.pen.widthF() / 2;
+      const double dx = std::max({rect.left() - c.x(), 0.0, c.x() - rect.right()});
+      const double dy = std::max({rect.top() - c.y(), 0.0, c.y() - rect.bottom()});
+      found.ellipses += std::hypot(dx, dy) < r;
+    }
+  }
+  return found;
 }

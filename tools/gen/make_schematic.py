@@ -24,14 +24,11 @@ stops each passes in which order, are the route table's (make_routes.py).
 Deterministic: the same data files give the same file, byte for byte.
 """
 
-import argparse
-import sys
 from fractions import Fraction
-from pathlib import Path
 
+import sourcefile
 from city import City
 
-ROOT = Path(__file__).resolve().parents[2]
 HEADER = ("KIND", "NAME", "VEHICLE", "OTHER", "PART", "POINT", "X", "Y", "COLOUR", "WIDTH")
 TRAIN = "электропоезд"  # as make_routes.py names a suburban line's vehicle
 NULL = "\\N"
@@ -86,29 +83,6 @@ def rows(city):
         yield row("label", area.name, at=area.label)
 
 
-def source_text(city):
-    lines = ["\t".join(HEADER)] + ["\t".join(r) for r in rows(city)]
-    text = "\n".join(lines) + "\n"
-    text.encode("cp1251")  # every character must have its Windows-1251 byte
-    return text
-
-
-def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--out", type=Path, default=ROOT / "resources/source/schematic.tsv")
-    parser.add_argument("--check", action="store_true",
-                        help="write nothing; fail when the file differs from what it makes")
-    args = parser.parse_args()
-
-    text = source_text(City())
-    if args.check:
-        if not args.out.exists() or args.out.read_text(encoding="utf-8") != text:
-            sys.exit(f"{args.out} is not what the generator makes: run it again")
-        print(f"{args.out} is what the generator makes")
-        return
-    args.out.write_text(text, encoding="utf-8")
-    print(f"{args.out}: {text.count(chr(10)) - 1} points")
-
-
 if __name__ == "__main__":
-    main()
+    sourcefile.main(__doc__.splitlines()[0], sourcefile.ROOT / "resources/source/schematic.tsv",
+                    lambda: sourcefile.table_text(HEADER, rows(City())), "points")
