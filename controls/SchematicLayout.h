@@ -96,6 +96,12 @@ struct TSceneMetrics {
   double station = 3.5;    // a station's marker radius on one line
   double labelGap = 4.0;   // between a marker and its label
   double clearance = 1.5;  // kept free round a label
+
+  // The same measures `factor` times as long (for a screen of another density).
+  TSceneMetrics scaledBy(double factor) const {
+    return {lane * factor,    band * factor,     bold * factor,
+            station * factor, labelGap * factor, clearance * factor};
+  }
 };
 
 // The measures a scene at `scale` (pixels per grid unit) is drawn with:

@@ -56,7 +56,7 @@ std::vector<Piece> piecesIn(const QPolygonF& polyline, const QRectF& visible, do
 void strokeBand(QPainter& painter, const QPolygonF& band, TLineStyle style, const QColor& colour,
                 const TSchematicLook& look, double width, double fade, const QRectF& visible) {
   const QColor background = look.background;
-  const QColor body = mix(colour, background, fade);
+  const QColor body = mix(look.lineColour(colour), background, fade);
   for (const Piece& piece : piecesIn(band, visible, width)) {
     const auto stroke = [&](const QColor& c, double w, const QList<qreal>& dashes) {
       QPen pen(c, w, Qt::SolidLine, Qt::FlatCap, Qt::RoundJoin);
@@ -133,6 +133,13 @@ TSchematicLook TSchematicLook::fromPalette(const QPalette& palette, const QFont&
   else
     look.areaFont.setPointSizeF(font.pointSizeF() * 1.5);
   return look;
+}
+
+QColor TSchematicLook::lineColour(const QColor& own) const {
+  if (background.lightnessF() >= 0.5)
+    return own;
+  const double lift = std::clamp((0.55 - own.lightnessF()) * 1.5, 0.0, 0.6);
+  return mix(own, text, lift);
 }
 
 std::vector<TLabelSize> measureStationLabels(const TSchematicGeometry& geometry,
@@ -277,7 +284,7 @@ void paintSchematic(QPainter& painter, const TSchematicScene& scene, const TSche
     const std::vector<int>& lines = geometry.linesAt(int(s));
     const QColor ring = geometry.isInterchange(int(s)) || lines.empty()
                             ? look.text
-                            : plan.lines[std::size_t(lines.front())].colour;
+                            : look.lineColour(plan.lines[std::size_t(lines.front())].colour);
     painter.setPen(QPen(mix(ring, look.background, faded ? kFade : 0.0), 1.6));
     painter.setBrush(look.background);
     painter.drawEllipse(centre, r, r);

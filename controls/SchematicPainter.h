@@ -42,11 +42,14 @@ struct TSchematicLook {
   std::vector<QColor> areaTints;  // the areas', in turn
   QFont stationFont;              // a station's name
   QFont interchangeFont;          // an interchange's name
-  QFont areaFont;  // an area's name, written in capitals
+  QFont areaFont;                 // an area's name, written in capitals
 
   // The look on a palette (light or dark: the colours follow its window and
   // text colours) with `font` for the names.
   static TSchematicLook fromPalette(const QPalette& palette, const QFont& font);
+  // The colour a line is drawn in: its own, lightened on a dark background
+  // where it is dark itself, so that it stands out there too.
+  QColor lineColour(const QColor& own) const;
   // The font of a station's label.
   const QFont& labelFont(const TSchematicGeometry& geometry, int station) const {
     return geometry.isInterchange(station) ? interchangeFont : stationFont;

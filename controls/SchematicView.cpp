@@ -169,7 +169,10 @@ const TSchematicScene& TSchematicView::scene() const {
 }
 
 TSchematicScene TSchematicView::sceneAt(double scale) const {
-  return TSchematicScene(*geometry_, sceneMetricsAt(scale), scale, stationLabels_, areaLabels_);
+  // Bands and markers as thick on a denser screen as the names are tall.
+  const double density = logicalDpiY() / 96.0;
+  return TSchematicScene(*geometry_, sceneMetricsAt(scale / density).scaledBy(density), scale,
+                         stationLabels_, areaLabels_);
 }
 
 QRectF TSchematicView::visibleSceneRect() const {

@@ -33,7 +33,8 @@ class QPainter;
 //
 // Colours follow the palette (light or dark), names the control's font (in
 // pixels, so that a printed picture keeps the screen's proportions); both
-// may change at any time. Not copyable.
+// may change at any time. Bands and markers grow with the screen's density
+// as the names do. Not copyable.
 class TSchematicView final : public QWidget {
   Q_OBJECT
   Q_DISABLE_COPY_MOVE(TSchematicView)

@@ -361,6 +361,14 @@ void TestSchematicView::followsADarkPalette() {
       light += QColor(image.pixel(x, y)).lightness() > 200;
   }
   QVERIFY(light > 10);
+  // A dark line (the railway's grey) is lifted to stand out on the dark base;
+  // on a light one every line keeps its own colour.
+  const QColor grey = view.geometry().plan().lines[LineD].colour;
+  QVERIFY(contrast(grey, view.look().background) < 3);
+  QVERIFY(contrast(view.look().lineColour(grey), view.look().background) >= 3);
+  const QColor red = view.geometry().plan().lines[LineA].colour;
+  view.setPalette(QPalette());
+  QCOMPARE(view.look().lineColour(red), red);
 }
 
 QTEST_MAIN(TestSchematicView)
