@@ -122,7 +122,7 @@ void TSchematicGeometry::traceWays() {
       const int station = line.stations[k];
       if (station < 0 || station >= stationCount)
         throw PlanError("the line " + name + " names a station the plan does not have");
-      const QPoint at = plan_.stations[station].at;
+      const QPoint at = plan_.stations[std::size_t(station)].at;
       if (k == 0) {
         way.push_back(at);
         steps.push_back(0);
@@ -136,8 +136,8 @@ void TSchematicGeometry::traceWays() {
       for (const QPoint corner : corners) {
         if (corner == way.back() || !isStraight(way.back(), corner)) {
           throw PlanError("the line " + name + " cannot run straight or at 45° from " +
-                          plan_.stations[previous].name.toStdString() + " to " +
-                          plan_.stations[station].name.toStdString());
+                          plan_.stations[std::size_t(previous)].name.toStdString() + " to " +
+                          plan_.stations[std::size_t(station)].name.toStdString());
         }
         const QPoint step(sign(corner.x() - way.back().x()), sign(corner.y() - way.back().y()));
         while (way.back() != corner)
@@ -156,8 +156,8 @@ namespace {
 // step along its way (from way[index] to way[index + 1]) and whether it goes
 // the step's own way (from its lesser point to its greater).
 struct Passage {
-  int line;
-  int index;
+  std::size_t line;
+  std::size_t index;
   bool forward;
 };
 
@@ -204,9 +204,9 @@ int sideOf(const std::vector<std::vector<QPoint>>& ways, const Passage& a, const
 void TSchematicGeometry::layLanes() {
   // Every passage over each step of the grid.
   std::unordered_map<std::uint64_t, std::vector<Passage>> steps;
-  for (int line = 0; line < int(ways_.size()); ++line) {
+  for (std::size_t line = 0; line < ways_.size(); ++line) {
     const std::vector<QPoint>& way = ways_[line];
-    for (int i = 0; i + 1 < int(way.size()); ++i) {
+    for (std::size_t i = 0; i + 1 < way.size(); ++i) {
       const bool forward = way[i + 1].x() > way[i].x() ||
                            (way[i + 1].x() == way[i].x() && way[i + 1].y() > way[i].y());
       steps[stepKey(way[i], way[i + 1])].push_back({line, i, forward});
@@ -280,36 +280,39 @@ void TSchematicGeometry::describeStations() {
   reach_.assign(count, 0.0);
   interchange_.assign(count, false);
   terminus_.assign(count, false);
-  for (int line = 0; line < int(plan_.lines.size()); ++line) {
+  for (std::size_t line = 0; line < plan_.lines.size(); ++line) {
     const std::vector<int>& stations = plan_.lines[line].stations;
-    terminus_[stations.front()] = true;
-    terminus_[stations.back()] = true;
+    terminus_[std::size_t(stations.front())] = true;
+    terminus_[std::size_t(stations.back())] = true;
     for (std::size_t k = 0; k < stations.size(); ++k) {
-      std::vector<int>& lines = linesAt_[stations[k]];
-      if (lines.empty() || lines.back() != line)
-        lines.push_back(line);
+      const auto station = std::size_t(stations[k]);
+      std::vector<int>& lines = linesAt_[station];
+      if (lines.empty() || lines.back() != int(line))
+        lines.push_back(int(line));
       // The band's reach at the station: its lane points there.
       const double step = stationSteps_[line][k];
       for (const TLanePoint& p : bands_[line]) {
         if (std::abs(p.step - step) < 1.5)
-          reach_[stations[k]] = std::max(reach_[stations[k]], std::hypot(p.lanes.x(), p.lanes.y()));
+          reach_[station] = std::max(reach_[station], std::hypot(p.lanes.x(), p.lanes.y()));
       }
     }
   }
   for (std::size_t s = 0; s < count; ++s)
     interchange_[s] = linesAt_[s].size() > 1;
   for (const TPlanLink& link : plan_.links) {
-    interchange_[link.from] = true;
-    interchange_[link.to] = true;
+    interchange_[std::size_t(link.from)] = true;
+    interchange_[std::size_t(link.to)] = true;
   }
   labelOrder_.resize(count);
   for (std::size_t s = 0; s < count; ++s)
     labelOrder_[s] = int(s);
-  const auto rank = [this](int s) { return interchange_[s] ? 0 : terminus_[s] ? 1 : 2; };
+  const auto rank = [this](int s) {
+    return interchange_[std::size_t(s)] ? 0 : terminus_[std::size_t(s)] ? 1 : 2;
+  };
   std::stable_sort(labelOrder_.begin(), labelOrder_.end(), [&](int a, int b) {
     if (rank(a) != rank(b))
       return rank(a) < rank(b);
-    return linesAt_[a].size() > linesAt_[b].size();
+    return linesAt_[std::size_t(a)].size() > linesAt_[std::size_t(b)].size();
   });
   // One label for two linked stations of one name: the one placed first keeps it.
   std::vector<bool> named(count, false);
@@ -545,7 +548,7 @@ TSchematicScene::TSchematicScene(const TSchematicGeometry& geometry, const TScen
 }
 
 QPointF TSchematicScene::stationPoint(int station) const {
-  return point(QPointF(geometry_->plan().stations[station].at));
+  return point(QPointF(geometry_->plan().stations[std::size_t(station)].at));
 }
 
 double TSchematicScene::markerRadius(int station) const {

@@ -50,19 +50,21 @@ class TSchematicGeometry {
 
   // The band of a line from its first station to its last.
   // REQUIRES: 0 <= line < plan().lines.size() (so for every line index below).
-  const std::vector<TLanePoint>& band(int line) const { return bands_[line]; }
+  const std::vector<TLanePoint>& band(int line) const { return bands_[std::size_t(line)]; }
   // Where along its way the line passes the station at `position` of its
   // stations, in grid steps (see TLanePoint::step).
-  double stepOf(int line, int position) const { return stationSteps_[line][position]; }
+  double stepOf(int line, int position) const {
+    return stationSteps_[std::size_t(line)][std::size_t(position)];
+  }
   // The lines that pass a station, ascending.
-  const std::vector<int>& linesAt(int station) const { return linesAt_[station]; }
+  const std::vector<int>& linesAt(int station) const { return linesAt_[std::size_t(station)]; }
   // How far the bands through a station reach from its point, in lanes.
-  double reach(int station) const { return reach_[station]; }
+  double reach(int station) const { return reach_[std::size_t(station)]; }
   // Returns true iff the station is where lines meet: two or more pass it,
   // or a link joins it to another.
-  bool isInterchange(int station) const { return interchange_[station]; }
+  bool isInterchange(int station) const { return interchange_[std::size_t(station)]; }
   // Returns true iff some line begins or ends at the station.
-  bool isTerminus(int station) const { return terminus_[station]; }
+  bool isTerminus(int station) const { return terminus_[std::size_t(station)]; }
   // The order in which the labels claim their room: interchanges first,
   // then termini, then the rest; within each, the stations of more lines
   // first. Of two stations a link joins that bear the same name, only the
@@ -164,7 +166,7 @@ class TSchematicScene {
   QPointF stationPoint(int station) const;
   double markerRadius(int station) const;
   // A line's band as a polyline; REQUIRES: line in range.
-  const QPolygonF& band(int line) const { return bands_[line]; }
+  const QPolygonF& band(int line) const { return bands_[std::size_t(line)]; }
   // The stretch of a line's band between the stations at two positions of
   // it, in the order given. REQUIRES: both positions in range.
   QPolygonF stretch(int line, int fromPosition, int toPosition) const;
