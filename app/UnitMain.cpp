@@ -200,6 +200,10 @@ void TFormMain::actFindAllExecute() {
 }
 
 void TFormMain::actSchematicExecute() {
+  showSchematic();
+}
+
+TSchematicWindow* TFormMain::showSchematic() {
   if (!schematicWindow_) {
     // Made before it is kept: a block that cannot be read leaves no half-made window.
     auto made =
@@ -212,6 +216,7 @@ void TFormMain::actSchematicExecute() {
     schematicWindow_->showStreet(cdsStreets.current());
   }
   schematicWindow_->open();
+  return schematicWindow_;
 }
 
 void TFormMain::actCopyRecordExecute() {

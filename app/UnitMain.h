@@ -68,6 +68,10 @@ class TFormMain final : public QWidget {
   void actFindAllExecute();     // opens the find window, or raises it
   void actCopyRecordExecute();  // copies the current street
   void actSchematicExecute();   // opens the route schematic, or raises it
+  // Opens the route schematic, or raises it, and returns it: what a window
+  // that draws on it (a journey: TSchematicWindow::showJourney) calls. The
+  // main window owns it. Throws as TSchematicWindow's constructor does.
+  TSchematicWindow* showSchematic();
   // The find window chose the street at `row` of the name order: the search
   // box is emptied, which shows the whole list, and the street made current.
   void FindWindowStreetChosen(int row);

@@ -283,6 +283,8 @@ void TestSchematicWindow::drawsWhatItMarksInItsColours() {
       legs = plan.options.front().legs;
   }
   QVERIFY(legs.size() >= 2);
+  // As a window that plans journeys shows one: through the main window.
+  QCOMPARE(form_->showSchematic(), window());
   window()->showJourney(legs);
   TSchematicView* schematic = view();
   QCOMPARE(schematic->highlight().path.size(), legs.size());
@@ -342,6 +344,11 @@ void TestSchematicWindow::drawsWhatItMarksInItsColours() {
     QVERIFY2(coloured * 10 >= inView * 8, qPrintable(u"%1 of %2"_s.arg(coloured).arg(inView)));
   }
   QVERIFY(legsSeen >= 1);
+  // No legs draw no journey; the marked stops stay.
+  window()->showJourney({});
+  QVERIFY(schematic->highlight().path.empty());
+  QVERIFY(!schematic->highlight().stations.empty());
+  QVERIFY(!schematic->highlightDescription().contains(u"Путь"_s));
 }
 
 void TestSchematicWindow::printsToPdf() {
