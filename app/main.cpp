@@ -4,5 +4,5 @@ int main(int argc, char** argv) {
   setUpScreenScaling();
   TApplication application(argc, argv);
   setUpApplication();
-  return runMainWindow(carriedBlock());
+  return runMainWindow(carriedBlock(), carriedRoutesBlock());
 }

@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   # compilers and build
   cmake make g++ clang libclang-rt-14-dev clang-format
-  # Qt 6 Widgets, uic/moc/rcc, QtTest, and Qt's own texts in Russian
+  # Qt 6 Widgets and Print Support, uic/moc/rcc, QtTest, and Qt's own texts in Russian
   qt6-base-dev qt6-base-dev-tools libgl-dev qt6-translations-l10n
   # fonts the window is laid out for ("MS Sans Serif" falls back to DejaVu Sans,
   # "Arial" resolves to Liberation Sans)
@@ -28,6 +28,8 @@ packages=(
   # Debian's Python with pyatspi, Orca, and xdotool (with setxkbmap's Russian
   # layout) to drive the program
   xvfb dbus-x11 at-spi2-core python3-pyatspi orca xdotool x11-xkb-utils procps
+  # the journey window's printing to PDF, read back by its test (pdftotext)
+  poppler-utils
   # the street data's generator and its checks (tools/gen)
   python3
   # screenshots of the running program for the documentation (import)
