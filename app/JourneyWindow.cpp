@@ -50,12 +50,18 @@ TJourneyWindow::TJourneyWindow(const StreetTable& table, const RouteNetwork& net
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowCloseButtonHint);
   setAttribute(Qt::WA_QuitOnClose, false);
-  setUpLineEdit(ui->from);
-  setUpLineEdit(ui->to);
+  for (QLineEdit* field : {ui->from, ui->to}) {
+    setUpLineEdit(field);
+    // Room for a long name and a house, even when the window stands narrowed.
+    field->setMinimumWidth(28 * field->fontMetrics().averageCharWidth());
+  }
   from_ = new TPlaceField(ui->from, search_, this);
   to_ = new TPlaceField(ui->to, search_, this);
   options_ = new QStringListModel(this);
   ui->options->setModel(options_);
+  // On a crowded screen the window may be as short as two lines of options.
+  ui->options->setMinimumHeight(2 * ui->options->fontMetrics().lineSpacing() +
+                                2 * (ui->options->frameWidth() + ui->options->spacing()));
   opener_ = new TOpenBeside(this, kGap);
   announceCurrentItemOnFocus(ui->options);
   connectControls();
@@ -72,9 +78,8 @@ void TJourneyWindow::connectControls() {
   connect(ui->actShowTo, &QAction::triggered, this, [this] { showEnd(*to_); });
   connect(ui->actCopy, &QAction::triggered, this, &TJourneyWindow::copyChosen);
   connect(ui->copy, &QAbstractButton::clicked, ui->actCopy, &QAction::trigger);
-  connect(ui->actCopyAll, &QAction::triggered, this, [this] {
-    QGuiApplication::clipboard()->setText(journeyText(std::nullopt));
-  });
+  connect(ui->actCopyAll, &QAction::triggered, this,
+          [this] { QGuiApplication::clipboard()->setText(journeyText(std::nullopt)); });
   connect(ui->actPrint, &QAction::triggered, this, &TJourneyWindow::printWithDialog);
   connect(ui->print, &QAbstractButton::clicked, ui->actPrint, &QAction::trigger);
   connect(ui->actClose, &QAction::triggered, this, &QWidget::close);
@@ -97,8 +102,8 @@ void TJourneyWindow::swapEnds() {
 void TJourneyWindow::planAnew() {
   showDescription(*from_, ui->fromSaid);
   showDescription(*to_, ui->toSaid);
-  const bool both =
-      from_->naming() == TPlaceField::Naming::Street && to_->naming() == TPlaceField::Naming::Street;
+  const bool both = from_->naming() == TPlaceField::Naming::Street &&
+                    to_->naming() == TPlaceField::Naming::Street;
   QStringList paragraphs;
   QString summary = QStringLiteral("Варианты появятся здесь, как только оба поля назовут улицу");
   plan_.reset();
@@ -132,9 +137,10 @@ void TJourneyWindow::planAnew() {
     action->setEnabled(named);
     action->setVisible(named);
     if (named) {
-      action->setText(QStringLiteral("Показать «%1» в справочнике")
-                          .arg(QString::fromStdString(StreetTable::fieldText(
-                              table_.recordInNameOrder(field->place().row), StreetField::Descript))));
+      action->setText(
+          QStringLiteral("Показать «%1» в справочнике")
+              .arg(QString::fromStdString(StreetTable::fieldText(
+                  table_.recordInNameOrder(field->place().row), StreetField::Descript))));
     }
   }
   // The answer is said once, when it changes, while the user works here.
@@ -200,8 +206,9 @@ QString TJourneyWindow::journeyText(std::optional<int> option) const {
     if (option && k != *option)
       continue;
     lines.append(QString());
-    lines.append(numbered && !option ? QStringLiteral("Вариант %1. %2").arg(k + 1).arg(paragraphs[k])
-                                     : paragraphs[k]);
+    lines.append(numbered && !option
+                     ? QStringLiteral("Вариант %1. %2").arg(k + 1).arg(paragraphs[k])
+                     : paragraphs[k]);
   }
   return lines.join(u'\n');
 }

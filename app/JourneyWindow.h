@@ -80,7 +80,8 @@ class TJourneyWindow final : public QWidget {
   void copyChosen();
   void printWithDialog();
 
-  std::unique_ptr<Ui::JourneyWindow> ui;  // pointers to the layout's controls, which the window owns
+  std::unique_ptr<Ui::JourneyWindow>
+      ui;  // pointers to the layout's controls, which the window owns
   const StreetTable& table_;
   StreetSearch search_;
   JourneyPlanner planner_;
@@ -89,7 +90,7 @@ class TJourneyWindow final : public QWidget {
   QStringListModel* options_;  // a child: planParagraphs() of plan_
   // The plan both ends ask for; nullopt while either names no street.
   std::optional<JourneyPlan> plan_;
-  TAnnouncer said_{this};                // says each new answer to screen readers
-  TOpenBeside* opener_;                  // a child
-  std::unique_ptr<QPrinter> printer_;    // made on the first print; keeps the user's choices
+  TAnnouncer said_{this};              // says each new answer to screen readers
+  TOpenBeside* opener_;                // a child
+  std::unique_ptr<QPrinter> printer_;  // made on the first print; keeps the user's choices
 };

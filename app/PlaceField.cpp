@@ -57,8 +57,8 @@ QVariant TPlaceCompletions::data(const QModelIndex& index, int role) const {
       QString shown = nameOf(table_, row.street);
       if (!house.isEmpty())
         shown += QStringLiteral(", дом ") + house;
-      const std::string places = locationPlaces(
-          streetText(table_.recordInNameOrder(row.street), StreetField::Geocont));
+      const std::string places =
+          locationPlaces(streetText(table_.recordInNameOrder(row.street), StreetField::Geocont));
       if (!places.empty())
         shown += QStringLiteral(" — ") + QString::fromStdString(cp1251::toUtf8(places));
       return shown;
@@ -143,7 +143,8 @@ void TPlaceField::fitList() {
   // As wide as its rows, so that the places that tell namesakes apart show
   // whole, from the field's left edge to the screen's right one at most.
   QAbstractItemView* list = completer_->popup();
-  const int room = edit_->screen()->availableGeometry().right() + 1 - edit_->mapToGlobal(QPoint()).x();
+  const int room =
+      edit_->screen()->availableGeometry().right() + 1 - edit_->mapToGlobal(QPoint()).x();
   const int rows = list->sizeHintForColumn(0) + 2 * list->frameWidth() +
                    list->verticalScrollBar()->sizeHint().width();
   list->setMinimumWidth(std::min(std::max(rows, edit_->width()), room));
@@ -180,9 +181,8 @@ void TPlaceField::reread() {
     if (exact == 1) {
       const SearchHit& hit = answer.hits.front();
       naming_ = Naming::Street;
-      named_ = JourneyPlace{hit.row, hit.house && answer.house
-                                         ? std::optional(answer.house->number)
-                                         : std::nullopt};
+      named_ = JourneyPlace{
+          hit.row, hit.house && answer.house ? std::optional(answer.house->number) : std::nullopt};
     } else if (exact > 1) {
       naming_ = Naming::Several;
       namesakes_ = static_cast<int>(exact);
@@ -205,8 +205,9 @@ bool TPlaceField::eventFilter(QObject* watched, QEvent* event) {
   // names no one street.
   if (watched == edit_ && event->type() == QEvent::KeyPress) {
     const int key = static_cast<const QKeyEvent*>(event)->key();
-    const bool ask = key == Qt::Key_Down || ((key == Qt::Key_Return || key == Qt::Key_Enter) &&
-                                             (naming_ == Naming::Several || naming_ == Naming::Unsure));
+    const bool ask =
+        key == Qt::Key_Down || ((key == Qt::Key_Return || key == Qt::Key_Enter) &&
+                                (naming_ == Naming::Several || naming_ == Naming::Unsure));
     if (ask && !completer_->popup()->isVisible()) {
       offerStreets();
       return true;
