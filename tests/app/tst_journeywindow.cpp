@@ -9,6 +9,7 @@
 // 1920 x 1080 desktop, with room beside the main window.
 
 #include "ShownForm.h"
+#include "WindowActions.h"
 #include "app/FindWindow.h"
 #include "app/JourneyWindow.h"
 #include "controls/RecordGrid.h"
@@ -37,29 +38,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-// Types as the keyboard does: a key press with its text per character.
-void type(QWidget* target, const QString& text) {
-  for (const QChar c : text) {
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-    QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
-    QApplication::sendEvent(target, &press);
-    QApplication::sendEvent(target, &release);
-  }
-}
-
-// qWaitForWindowActive() counts a window as active while its owner is.
-bool becomesActive(QWidget* window) {
-  return QTest::qWaitFor([window] { return window->isActiveWindow(); });
-}
-
-QAction* actionNamed(QWidget* widget, const QString& text) {
-  for (QAction* action : widget->actions()) {
-    if (action->text() == text)
-      return action;
-  }
-  return nullptr;
-}
 
 const QString kKashirskaya = u"Каширская — р-н Заводской, м/р Соцгород"_s;
 
@@ -268,10 +246,9 @@ void TestJourneyWindow::namesakesAskInTheCompleter() {
   QVERIFY(options().isEmpty());  // which Садовая is not known yet
   QAbstractItemView* offered = from()->completer()->popup();
   QVERIFY(offered->isVisible());
-  const QStringList namesakes = {u"Садовая — пос. Сосновка, Октябрьский р-н"_s,
-                                 u"Садовая — пос. Торфяной, Заводской р-н"_s,
-                                 u"Садовая — пос. Рыбацкий, Заречный р-н"_s,
-                                 u"Садовая — Кировский р-н, м/р Витинский"_s};
+  const QStringList namesakes = {
+      u"Садовая — пос. Сосновка, Октябрьский р-н"_s, u"Садовая — пос. Торфяной, Заводской р-н"_s,
+      u"Садовая — пос. Рыбацкий, Заречный р-н"_s, u"Садовая — Кировский р-н, м/р Витинский"_s};
   for (int row = 0; row < namesakes.size(); ++row)
     QCOMPARE(offered->model()->index(row, 0).data().toString(), namesakes[row]);
   // The fourth, with the keyboard.
@@ -281,17 +258,18 @@ void TestJourneyWindow::namesakesAskInTheCompleter() {
   QVERIFY(!offered->isVisible());
   QCOMPARE(from()->text(), u"Садовая"_s);
   QCOMPARE(said("fromSaid"), namesakes[3]);
-  QCOMPARE(options(),
-           (QStringList{
-               u"1 пересадка: авт. маршр. 14 от ост. \"Кировский универмаг\" до ост. \"Площадь "
-               u"Революции\" (2 остановки), далее авт. маршр. 23 до ост. \"Соцгород\" (3 остановки)"_s,
-               u"1 пересадка: трол. маршр. 3 от ост. \"Кировский универмаг\" до ост. \"Площадь "
-               u"Революции\" (3 остановки), далее авт. маршр. 23 до ост. \"Соцгород\" (3 остановки)"_s,
-               u"1 пересадка: авт. маршр. 14 от ост. \"Кировский универмаг\" до ост. \"Площадь "
-               u"Революции\" (2 остановки), далее трамв. маршр. 1 до ост. \"Соцгород\" (4 остановки)"_s,
-               u"1 пересадка: трол. маршр. 3 от ост. \"Кировский универмаг\" до ост. \"Площадь "
-               u"Революции\" (3 остановки), далее трамв. маршр. 1 до ост. \"Соцгород\" (4 остановки)"_s,
-           }));
+  QCOMPARE(
+      options(),
+      (QStringList{
+          u"1 пересадка: авт. маршр. 14 от ост. \"Кировский универмаг\" до ост. \"Площадь "
+          u"Революции\" (2 остановки), далее авт. маршр. 23 до ост. \"Соцгород\" (3 остановки)"_s,
+          u"1 пересадка: трол. маршр. 3 от ост. \"Кировский универмаг\" до ост. \"Площадь "
+          u"Революции\" (3 остановки), далее авт. маршр. 23 до ост. \"Соцгород\" (3 остановки)"_s,
+          u"1 пересадка: авт. маршр. 14 от ост. \"Кировский универмаг\" до ост. \"Площадь "
+          u"Революции\" (2 остановки), далее трамв. маршр. 1 до ост. \"Соцгород\" (4 остановки)"_s,
+          u"1 пересадка: трол. маршр. 3 от ост. \"Кировский универмаг\" до ост. \"Площадь "
+          u"Революции\" (3 остановки), далее трамв. маршр. 1 до ост. \"Соцгород\" (4 остановки)"_s,
+      }));
 
   // Down reopens the list; the third Садовая, by a click, is another journey.
   QTest::keyClick(from(), Qt::Key_Down);
@@ -526,8 +504,8 @@ void TestJourneyWindow::escapeClosesTheListFirst() {
 
 void TestJourneyWindow::tabOrderAndNames() {
   QVERIFY(openByShortcut());
-  const QList<QWidget*> order = {from(), to(), control("swap"), control("options"),
-                                 control("copy"), control("print")};
+  const QList<QWidget*> order = {
+      from(), to(), control("swap"), control("options"), control("copy"), control("print")};
   enter(from(), u"Каширская"_s);  // the buttons take the focus once there is a journey
   enter(to(), u"Свечной переулок"_s);
   from()->setFocus();
