@@ -35,7 +35,7 @@ TFindWindow::TFindWindow(const StreetTable& table, TRecordCaptions captions, QWi
   // On a crowded screen the window may be as short as one row of results.
   ui->results->setMinimumHeight(TFoundStreetDelegate::rowHeight(ui->results->fontMetrics()) +
                                 2 * ui->results->frameWidth());
-  preferred_ = size();
+  opener_ = new TOpenBeside(this, kGap);
   announceCurrentItemOnFocus(ui->results);
   connectControls();
   showCount();
@@ -61,21 +61,12 @@ void TFindWindow::connectControls() {
 TFindWindow::~TFindWindow() = default;
 
 void TFindWindow::open() {
-  if (!isVisible()) {
-    placeWindowBeside(this, preferred_, kGap);
-    placed_ = size();
-  }
-  show();
-  raise();
-  activateWindow();
+  opener_->open();
   ui->query->setFocus(Qt::ActiveWindowFocusReason);
 }
 
-void TFindWindow::hideEvent(QHideEvent* event) {
-  // A size the user gave it is the one it opens at next time.
-  if (!event->spontaneous() && size() != placed_)
-    preferred_ = size();
-  QWidget::hideEvent(event);
+void TFindWindow::addResultsAction(QAction* action) {
+  ui->results->addAction(action);
 }
 
 bool TFindWindow::eventFilter(QObject* watched, QEvent* event) {

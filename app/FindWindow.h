@@ -10,9 +10,11 @@
 #include <array>
 #include <memory>
 
+class QAction;
 class QCheckBox;
 class QModelIndex;
 class TFoundStreetsModel;
+class TOpenBeside;
 
 namespace Ui {
 class FindWindow;  // the generated layout, known only to the window's own source
@@ -54,12 +56,15 @@ class TFindWindow final : public QWidget {
   // stands. Raises and activates it when it is open already.
   void open();
 
+  // Offers another window's `action` in the results' context menu too, after
+  // this window's own entries (its shortcut then works here as well).
+  void addResultsAction(QAction* action);
+
  signals:
   void streetChosen(int row);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
-  void hideEvent(QHideEvent* event) override;
 
  private:
   void connectControls();
@@ -77,6 +82,5 @@ class TFindWindow final : public QWidget {
   std::array<QCheckBox*, kFindFieldCount> where_{};  // the check boxes, in FindField order
   TFoundStreetsModel* model_;                        // a child
   TAnnouncer found_{this};                           // says each count to screen readers
-  QSize preferred_;  // the size it opens at where there is room: the layout's, or the user's
-  QSize placed_;     // the size it opened at, to tell whether the user resized it
+  TOpenBeside* opener_;                              // a child
 };

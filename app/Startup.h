@@ -41,12 +41,15 @@ void setUpApplication();
 
 // The street table block the program carries, read in place from its resources.
 std::span<const std::uint8_t> carriedBlock();
+// The route table block the program carries, the same way.
+std::span<const std::uint8_t> carriedRoutesBlock();
 
-// Creates the main window from `block`, shows it and runs the message loop
-// until it is closed; returns the loop's exit status. When the window cannot
-// be created (the block cannot be read), shows the reason in an error box
-// and returns 1 without showing a window.
-int runMainWindow(std::span<const std::uint8_t> block);
+// Creates the main window from the street table's `block` and the route
+// table's `routes`, shows it and runs the message loop until it is closed;
+// returns the loop's exit status. When the window cannot be created (a block
+// cannot be read), shows the reason in an error box and returns 1 without
+// showing a window.
+int runMainWindow(std::span<const std::uint8_t> block, std::span<const std::uint8_t> routes);
 
 // Shows `message` in the standard error box, captioned with the title.
 void showError(const QString& message);

@@ -3,6 +3,7 @@
 #include "ui_UnitMain.h"
 
 #include "app/FindWindow.h"
+#include "app/JourneyWindow.h"
 #include "app/RecordText.h"
 #include "controls/Accessible.h"
 #include "controls/Align.h"
@@ -47,7 +48,8 @@ void applyPixelFonts(QWidget* form, qreal density) {
 
 }  // namespace
 
-TFormMain::TFormMain(std::span<const std::uint8_t> block, QWidget* parent)
+TFormMain::TFormMain(std::span<const std::uint8_t> block, std::span<const std::uint8_t> routes,
+                     QWidget* parent)
     : QWidget(parent), ui(std::make_unique<Ui::FormMain>()) {
   ui->setupUi(this);
   // A caption bar with only a close box, a fixed border, a normal taskbar entry.
@@ -71,9 +73,11 @@ TFormMain::TFormMain(std::span<const std::uint8_t> block, QWidget* parent)
   connect(ui->actFind, &QAction::triggered, this, &TFormMain::actFindExecute);
   connect(ui->actFindAll, &QAction::triggered, this, &TFormMain::actFindAllExecute);
   connect(ui->actCopyRecord, &QAction::triggered, this, &TFormMain::actCopyRecordExecute);
+  connect(ui->actJourney, &QAction::triggered, this, &TFormMain::actJourneyExecute);
   ui->Edit->installEventFilter(this);
 
   cdsStreets.open(block);
+  routeNetwork_.open(routes);
   FormCreate();
 
   ui->DBGrid1->setFocus();
@@ -186,8 +190,29 @@ void TFormMain::actFindAllExecute() {
     findWindow_ = new TFindWindow(cdsStreets, recordCaptions(), this);
     findWindow_->setObjectName(QStringLiteral("FindWindow"));
     connect(findWindow_, &TFindWindow::streetChosen, this, &TFormMain::FindWindowStreetChosen);
+    findWindow_->addResultsAction(ui->actJourney);
   }
   findWindow_->open();
+}
+
+void TFormMain::actJourneyExecute() {
+  if (!journeyWindow_) {
+    journeyWindow_ = new TJourneyWindow(cdsStreets, routeNetwork_, this);
+    journeyWindow_->setObjectName(QStringLiteral("JourneyWindow"));
+    connect(journeyWindow_, &TJourneyWindow::streetChosen, this,
+            &TFormMain::FindWindowStreetChosen);
+  }
+  journeyWindow_->open(currentStreetRow());
+}
+
+std::optional<int> TFormMain::currentStreetRow() const {
+  const StreetRecord* current = cdsStreets.current();
+  // A scan of the name order, once per opening of a window.
+  for (int row = 0; current && row < cdsStreets.recordCount(); ++row) {
+    if (&cdsStreets.recordInNameOrder(row) == current)
+      return row;
+  }
+  return std::nullopt;
 }
 
 void TFormMain::actCopyRecordExecute() {

@@ -17,6 +17,10 @@
 //   first use, answers queries over the four texts with its own finder over
 //   the same table; a street chosen there → FindWindowStreetChosen (the box
 //   emptied, the cursor moved, again under one DeferControls) → the same path.
+//   The route network, read at start from its own carried block, serves the
+//   journey window TJourneyWindow (Ctrl+Shift+D, or "Как доехать…" in the
+//   list's and the find window's menus), made on first use with its own
+//   search and planner; a street chosen there takes the find window's path.
 //
 // The layout (UnitMain.ui) holds every control with its geometry and
 // settings; this class holds only behaviour. Children of Panel1 lie inside
@@ -26,6 +30,7 @@
 #include "app/RecordText.h"
 #include "app/StreetsDataLink.h"
 #include "controls/Accessible.h"
+#include "table/RouteNetwork.h"
 #include "table/StreetTable.h"
 
 #include <QPointer>
@@ -33,11 +38,13 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 
 class QKeyEvent;
 class QMessageBox;
 class TFindWindow;
+class TJourneyWindow;
 
 namespace Ui {
 class FormMain;  // the generated layout, known only to the window's own source
@@ -48,10 +55,11 @@ class TFormMain final : public QWidget {
   Q_DISABLE_COPY_MOVE(TFormMain)
 
  public:
-  // Builds the window and opens the table from `block` (a u32 byte count and
-  // the packet), which must outlive the window. Throws PacketError when the
-  // block cannot be read.
-  explicit TFormMain(std::span<const std::uint8_t> block, QWidget* parent = nullptr);
+  // Builds the window, opens the table from `block` (a u32 byte count and
+  // the packet) and the route network from `routes` (the same form); both
+  // must outlive the window. Throws PacketError when a block cannot be read.
+  TFormMain(std::span<const std::uint8_t> block, std::span<const std::uint8_t> routes,
+            QWidget* parent = nullptr);
   ~TFormMain() override;
 
   // Handlers.
@@ -62,6 +70,9 @@ class TFormMain final : public QWidget {
   void actFindExecute();        // Ctrl+F: the focus to the search box, its text selected
   void actFindAllExecute();     // opens the find window, or raises it
   void actCopyRecordExecute();  // copies the current street
+  // Opens the journey window, or raises it; opening it anew sets its "Куда"
+  // to the current street.
+  void actJourneyExecute();
   // The find window chose the street at `row` of the name order: the search
   // box is emptied, which shows the whole list, and the street made current.
   void FindWindowStreetChosen(int row);
@@ -79,6 +90,8 @@ class TFormMain final : public QWidget {
 
  private:
   void applyLayoutScale();
+  // The current street's row in the table's name order; nullopt for an empty view.
+  std::optional<int> currentStreetRow() const;
   // The captions of the location, directions and note panes, for a street copied.
   TRecordCaptions recordCaptions() const;
   // Centres the window on its screen's free area, keeping the title bar on it.
@@ -95,4 +108,6 @@ class TFormMain final : public QWidget {
   TAnnouncer matches_{this};                     // says the result of each search to screen readers
   QPointer<QMessageBox> notice_;                 // the authorship notice while it is open
   TFindWindow* findWindow_ = nullptr;            // a child, made when first opened
+  RouteNetwork routeNetwork_;
+  TJourneyWindow* journeyWindow_ = nullptr;  // a child, made when first opened
 };

@@ -1,5 +1,6 @@
 #include "controls/PlaceBeside.h"
 
+#include <QEvent>
 #include <QScreen>
 #include <QWidget>
 
@@ -102,4 +103,27 @@ void placeWindowBeside(QWidget* window, QSize preferred, int gap) {
   window->setGeometry(placeBeside(owner->frameGeometry(),
                                   {preferred.expandedTo(least), least, frame},
                                   owner->screen()->availableGeometry(), gap));
+}
+
+TOpenBeside::TOpenBeside(QWidget* window, int gap)
+    : QObject(window), window_(window), gap_(gap), preferred_(window->size()) {
+  window->installEventFilter(this);
+}
+
+void TOpenBeside::open() {
+  if (!window_->isVisible()) {
+    placeWindowBeside(window_, preferred_, gap_);
+    placed_ = window_->size();
+  }
+  window_->show();
+  window_->raise();
+  window_->activateWindow();
+}
+
+bool TOpenBeside::eventFilter(QObject* watched, QEvent* event) {
+  // A size the user gave it is the one it opens at next time.
+  if (watched == window_ && event->type() == QEvent::Hide && !event->spontaneous() &&
+      window_->size() != placed_)
+    preferred_ = window_->size();
+  return QObject::eventFilter(watched, event);
 }

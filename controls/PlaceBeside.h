@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMargins>
+#include <QObject>
 #include <QRect>
 #include <QSize>
 
@@ -39,3 +40,27 @@ QRect placeBeside(const QRect& owner, const TWindowSizes& window, const QRect& s
 // was first shown), the owner's.
 // REQUIRES: window->isWindow() and window->parentWidget() != nullptr.
 void placeWindowBeside(QWidget* window, QSize preferred, int gap);
+
+// Opens a window of its own beside its owner, placed anew (placeWindowBeside)
+// each time it opens from closed, at the size it had when this was made (its
+// layout's) or at the one the user last gave it. A child of the window,
+// which it watches for being closed.
+// REQUIRES: window->isWindow() and window->parentWidget() != nullptr.
+class TOpenBeside final : public QObject {
+  Q_OBJECT
+
+ public:
+  TOpenBeside(QWidget* window, int gap);
+
+  // Places the window if it is closed, then shows, raises and activates it.
+  void open();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  QWidget* window_;
+  int gap_;
+  QSize preferred_;  // the size it opens at where there is room
+  QSize placed_;     // the size it opened at, to tell whether the user resized it
+};

@@ -15,7 +15,7 @@ group=${1:-all}
 run=(
   # compilers and build
   cmake make g++
-  # Qt 6 Widgets, uic/moc/rcc, and Qt's own texts in Russian
+  # Qt 6 Widgets and Print Support, uic/moc/rcc, and Qt's own texts in Russian
   qt6-base-dev qt6-base-dev-tools libgl-dev qt6-translations-l10n
   # fonts the window is laid out for ("MS Sans Serif" falls back to DejaVu Sans,
   # "Arial" resolves to Liberation Sans)
@@ -39,6 +39,8 @@ test=(
   openbox x11-utils
   # Qt's Wayland platform, for a start with no compositor to reach
   qt6-wayland
+  # the journey window's printing to PDF, read back by its test (pdftotext)
+  poppler-utils
   # the street data's generator and its checks (tools/gen)
   python3
 )

@@ -13,7 +13,7 @@ class ShownForm {
  public:
   // Builds the window as start-up does and shows it; true once it is active.
   bool show() {
-    form_ = std::make_unique<TFormMain>(carriedBlock());
+    form_ = std::make_unique<TFormMain>(carriedBlock(), carriedRoutesBlock());
     form_->show();
     return QTest::qWaitForWindowActive(form_.get());
   }
