@@ -35,7 +35,7 @@ TFindWindow::TFindWindow(const StreetTable& table, TRecordCaptions captions, QWi
   // On a crowded screen the window may be as short as one row of results.
   ui->results->setMinimumHeight(TFoundStreetDelegate::rowHeight(ui->results->fontMetrics()) +
                                 2 * ui->results->frameWidth());
-  placement_ = TBesidePlacement(size());
+  opener_ = new TOpenBeside(this, kGap);
   announceCurrentItemOnFocus(ui->results);
   connectControls();
   showCount();
@@ -55,23 +55,18 @@ void TFindWindow::connectControls() {
   connect(ui->results, &QAbstractItemView::activated, this,
           [this](const QModelIndex& index) { chooseRow(index.row()); });
   connect(ui->actCopyRecord, &QAction::triggered, this, &TFindWindow::copyCurrent);
-  connect(ui->actSchematic, &QAction::triggered, this, &TFindWindow::schematicAsked);
   connect(ui->actClose, &QAction::triggered, this, &QWidget::close);
 }
 
 TFindWindow::~TFindWindow() = default;
 
 void TFindWindow::open() {
-  placement_.place(this, kGap);
-  show();
-  raise();
-  activateWindow();
+  opener_->open();
   ui->query->setFocus(Qt::ActiveWindowFocusReason);
 }
 
-void TFindWindow::hideEvent(QHideEvent* event) {
-  placement_.hidden(this, *event);
-  QWidget::hideEvent(event);
+void TFindWindow::addResultsAction(QAction* action) {
+  ui->results->addAction(action);
 }
 
 bool TFindWindow::eventFilter(QObject* watched, QEvent* event) {

@@ -2,7 +2,6 @@
 
 #include "app/RecordText.h"
 #include "controls/Accessible.h"
-#include "controls/PlaceBeside.h"
 #include "table/StreetFinder.h"
 #include "table/StreetTable.h"
 
@@ -11,9 +10,11 @@
 #include <array>
 #include <memory>
 
+class QAction;
 class QCheckBox;
 class QModelIndex;
 class TFoundStreetsModel;
+class TOpenBeside;
 
 namespace Ui {
 class FindWindow;  // the generated layout, known only to the window's own source
@@ -34,8 +35,7 @@ class FindWindow;  // the generated layout, known only to the window's own sourc
 // (a click, Enter, or moving with Up and Down) raises streetChosen() with its
 // row in the table's name order; the focus stays in this window. Down or
 // Enter in the query field go to the results, as in the main window. Escape
-// closes it. The list's context menu copies the street ("Копировать запись")
-// and asks for the route schematic ("Схема маршрутов": schematicAsked()).
+// closes it. The list's context menu copies the street ("Копировать запись").
 //
 // The layout (FindWindow.ui) holds the controls; this class holds only
 // behaviour. A window of its own, owned by the main window and kept above
@@ -56,13 +56,15 @@ class TFindWindow final : public QWidget {
   // stands. Raises and activates it when it is open already.
   void open();
 
+  // Offers another window's `action` in the results' context menu too, after
+  // this window's own entries (its shortcut then works here as well).
+  void addResultsAction(QAction* action);
+
  signals:
   void streetChosen(int row);
-  void schematicAsked();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
-  void hideEvent(QHideEvent* event) override;
 
  private:
   void connectControls();
@@ -80,5 +82,5 @@ class TFindWindow final : public QWidget {
   std::array<QCheckBox*, kFindFieldCount> where_{};  // the check boxes, in FindField order
   TFoundStreetsModel* model_;                        // a child
   TAnnouncer found_{this};                           // says each count to screen readers
-  TBesidePlacement placement_{QSize()};              // where and how big it opens
+  TOpenBeside* opener_;                              // a child
 };

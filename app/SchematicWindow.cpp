@@ -12,7 +12,6 @@
 
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QHideEvent>
 #include <QImage>
 #include <QMessageBox>
 #include <QPainter>
@@ -50,12 +49,13 @@ std::vector<StopIndex> stopsOf(const RouteNetwork& network, const StreetRecord& 
 
 }  // namespace
 
-TSchematicWindow::TSchematicWindow(const StreetTable& table,
-                                   std::span<const std::uint8_t> routeBlock,
+TSchematicWindow::TSchematicWindow(const StreetTable& table, const RouteNetwork& network,
                                    std::span<const std::uint8_t> schematicBlock,
                                    QWidget* mainWindow)
-    : QWidget(mainWindow), ui(std::make_unique<Ui::SchematicWindow>()), table_(table) {
-  network_.open(routeBlock);
+    : QWidget(mainWindow),
+      ui(std::make_unique<Ui::SchematicWindow>()),
+      table_(table),
+      network_(network) {
   schematic_.open(schematicBlock);
   ui->setupUi(this);
   // A window of its own that the window system keeps above its owner.
@@ -69,7 +69,7 @@ TSchematicWindow::TSchematicWindow(const StreetTable& table,
   ui->splitter->setStretchFactor(0, 1);
   ui->splitter->setStretchFactor(1, 0);
   ui->splitter->setSizes({width() - kListsWidth, kListsWidth});
-  placement_ = TBesidePlacement(size());
+  opener_ = new TOpenBeside(this, kGap);
   announceCurrentItemOnFocus(ui->stations);
   indexStreets();
   connectControls();
@@ -113,10 +113,7 @@ void TSchematicWindow::connectControls() {
 
 void TSchematicWindow::open() {
   const bool first = !shownBefore_;
-  placement_.place(this, kGap);
-  show();
-  raise();
-  activateWindow();
+  opener_->open();
   ui->schematic->setFocus(Qt::ActiveWindowFocusReason);
   shownBefore_ = true;
   if (first) {
@@ -138,11 +135,6 @@ void TSchematicWindow::bringMarkedIntoView(bool always) {
   });
   if (always || !inView)
     view->centreOn(marked.front());
-}
-
-void TSchematicWindow::hideEvent(QHideEvent* event) {
-  placement_.hidden(this, *event);
-  QWidget::hideEvent(event);
 }
 
 void TSchematicWindow::showStreet(const StreetRecord* street) {

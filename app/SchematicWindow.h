@@ -1,7 +1,6 @@
 #pragma once
 
 #include "controls/Accessible.h"
-#include "controls/PlaceBeside.h"
 #include "table/JourneyPlanner.h"
 #include "table/RouteNetwork.h"
 #include "table/RouteSchematic.h"
@@ -15,6 +14,7 @@
 #include <vector>
 
 class QPrinter;
+class TOpenBeside;
 class TSchematicListModel;
 class TSchematicView;
 struct StreetRecord;
@@ -41,17 +41,17 @@ class SchematicWindow;  // the generated layout, known only to the window's own 
 //
 // The layout (SchematicWindow.ui) holds the controls; this class holds only
 // behaviour. A window of its own, owned by the main window; not modal. The
-// table and the blocks must outlive it.
+// table, the network and the block must outlive it.
 class TSchematicWindow final : public QWidget {
   Q_OBJECT
   Q_DISABLE_COPY_MOVE(TSchematicWindow)
 
  public:
-  // Opens the route network and the schematic from their blocks. Throws
-  // PacketError when a block cannot be read and PlanError when the two do
-  // not make a plan.
-  // REQUIRES: the table is open.
-  TSchematicWindow(const StreetTable& table, std::span<const std::uint8_t> routeBlock,
+  // Opens the schematic from its block and draws it over the network.
+  // Throws PacketError when the block cannot be read and PlanError when the
+  // two do not make a plan.
+  // REQUIRES: the table and the network are open.
+  TSchematicWindow(const StreetTable& table, const RouteNetwork& network,
                    std::span<const std::uint8_t> schematicBlock, QWidget* mainWindow);
   ~TSchematicWindow() override;
 
@@ -86,9 +86,6 @@ class TSchematicWindow final : public QWidget {
  signals:
   void streetChosen(int row);
 
- protected:
-  void hideEvent(QHideEvent* event) override;
-
  private:
   void connectControls();
   void indexStreets();
@@ -102,12 +99,12 @@ class TSchematicWindow final : public QWidget {
   std::unique_ptr<Ui::SchematicWindow>
       ui;  // pointers to the layout's controls, which the window owns
   const StreetTable& table_;
-  RouteNetwork network_;
+  const RouteNetwork& network_;
   RouteSchematic schematic_;
   std::vector<std::vector<int>> streetsAt_;  // per stop, the rows of the streets it serves
   StopIndex shownStop_ = 0;                  // whose streets are listed; stopCount() for none
   TSchematicListModel* stations_;            // a child
   TAnnouncer said_{this};                    // says what is marked to screen readers
-  TBesidePlacement placement_{QSize()};      // where and how big it opens
+  TOpenBeside* opener_;                      // a child
   bool shownBefore_ = false;
 };

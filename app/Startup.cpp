@@ -197,27 +197,39 @@ void setUpApplication() {
   installControlsAccessibility();
 }
 
-std::span<const std::uint8_t> carriedBlock() {
-  return carriedTable(QStringLiteral("streets.pkt"));
-}
+namespace {
 
-std::span<const std::uint8_t> carriedTable(const QString& name) {
-  // The resource is stored uncompressed, so its bytes lie in the program's image.
-  const QResource resource(QStringLiteral(":/") + name);
+// A resource stored uncompressed, whose bytes lie in the program's image.
+std::span<const std::uint8_t> carriedBytes(const QString& path) {
+  const QResource resource(path);
   if (!resource.isValid() || resource.compressionAlgorithm() != QResource::NoCompression) {
     return {};
   }
   return {resource.data(), static_cast<std::size_t>(resource.size())};
 }
 
+}  // namespace
+
+std::span<const std::uint8_t> carriedBlock() {
+  return carriedBytes(QStringLiteral(":/streets.pkt"));
+}
+
+std::span<const std::uint8_t> carriedRoutesBlock() {
+  return carriedBytes(QStringLiteral(":/routes.pkt"));
+}
+
+std::span<const std::uint8_t> carriedSchematicBlock() {
+  return carriedBytes(QStringLiteral(":/schematic.pkt"));
+}
+
 void showError(const QString& message) {
   QMessageBox::critical(nullptr, QCoreApplication::applicationName(), message);
 }
 
-int runMainWindow(std::span<const std::uint8_t> block) {
+int runMainWindow(std::span<const std::uint8_t> block, std::span<const std::uint8_t> routes) {
   std::unique_ptr<TFormMain> form;
   try {
-    form = std::make_unique<TFormMain>(block);
+    form = std::make_unique<TFormMain>(block, routes);
   } catch (...) {
     showError(currentErrorText());
     return 1;

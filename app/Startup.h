@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QApplication>
-#include <QString>
 
 #include <sysexits.h>
 
@@ -42,15 +41,17 @@ void setUpApplication();
 
 // The street table block the program carries, read in place from its resources.
 std::span<const std::uint8_t> carriedBlock();
-// Another table block the program carries, by its resource's name
-// ("routes.pkt", "schematic.pkt"); empty when there is none.
-std::span<const std::uint8_t> carriedTable(const QString& name);
+// The route table block the program carries, the same way.
+std::span<const std::uint8_t> carriedRoutesBlock();
+// The route schematic's block the program carries, the same way.
+std::span<const std::uint8_t> carriedSchematicBlock();
 
-// Creates the main window from `block`, shows it and runs the message loop
-// until it is closed; returns the loop's exit status. When the window cannot
-// be created (the block cannot be read), shows the reason in an error box
-// and returns 1 without showing a window.
-int runMainWindow(std::span<const std::uint8_t> block);
+// Creates the main window from the street table's `block` and the route
+// table's `routes`, shows it and runs the message loop until it is closed;
+// returns the loop's exit status. When the window cannot be created (a block
+// cannot be read), shows the reason in an error box and returns 1 without
+// showing a window.
+int runMainWindow(std::span<const std::uint8_t> block, std::span<const std::uint8_t> routes);
 
 // Shows `message` in the standard error box, captioned with the title.
 void showError(const QString& message);

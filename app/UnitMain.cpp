@@ -3,6 +3,7 @@
 #include "ui_UnitMain.h"
 
 #include "app/FindWindow.h"
+#include "app/JourneyWindow.h"
 #include "app/RecordText.h"
 #include "app/SchematicWindow.h"
 #include "app/Startup.h"
@@ -49,7 +50,8 @@ void applyPixelFonts(QWidget* form, qreal density) {
 
 }  // namespace
 
-TFormMain::TFormMain(std::span<const std::uint8_t> block, QWidget* parent)
+TFormMain::TFormMain(std::span<const std::uint8_t> block, std::span<const std::uint8_t> routes,
+                     QWidget* parent)
     : QWidget(parent), ui(std::make_unique<Ui::FormMain>()) {
   ui->setupUi(this);
   // A caption bar with only a close box, a fixed border, a normal taskbar entry.
@@ -73,6 +75,7 @@ TFormMain::TFormMain(std::span<const std::uint8_t> block, QWidget* parent)
   connect(ui->actFind, &QAction::triggered, this, &TFormMain::actFindExecute);
   connect(ui->actFindAll, &QAction::triggered, this, &TFormMain::actFindAllExecute);
   connect(ui->actCopyRecord, &QAction::triggered, this, &TFormMain::actCopyRecordExecute);
+  connect(ui->actJourney, &QAction::triggered, this, &TFormMain::actJourneyExecute);
   connect(ui->actSchematic, &QAction::triggered, this, &TFormMain::actSchematicExecute);
   // The schematic, once open, marks the stops of whichever street is current.
   connect(&dsStreets, &TStreetsDataLink::dataChange, this, [this] {
@@ -82,6 +85,7 @@ TFormMain::TFormMain(std::span<const std::uint8_t> block, QWidget* parent)
   ui->Edit->installEventFilter(this);
 
   cdsStreets.open(block);
+  routeNetwork_.open(routes);
   FormCreate();
 
   ui->DBGrid1->setFocus();
@@ -194,9 +198,30 @@ void TFormMain::actFindAllExecute() {
     findWindow_ = new TFindWindow(cdsStreets, recordCaptions(), this);
     findWindow_->setObjectName(QStringLiteral("FindWindow"));
     connect(findWindow_, &TFindWindow::streetChosen, this, &TFormMain::FindWindowStreetChosen);
-    connect(findWindow_, &TFindWindow::schematicAsked, this, &TFormMain::actSchematicExecute);
+    findWindow_->addResultsAction(ui->actJourney);
+    findWindow_->addResultsAction(ui->actSchematic);
   }
   findWindow_->open();
+}
+
+void TFormMain::actJourneyExecute() {
+  if (!journeyWindow_) {
+    journeyWindow_ = new TJourneyWindow(cdsStreets, routeNetwork_, this);
+    journeyWindow_->setObjectName(QStringLiteral("JourneyWindow"));
+    connect(journeyWindow_, &TJourneyWindow::streetChosen, this,
+            &TFormMain::FindWindowStreetChosen);
+  }
+  journeyWindow_->open(currentStreetRow());
+}
+
+std::optional<int> TFormMain::currentStreetRow() const {
+  const StreetRecord* current = cdsStreets.current();
+  // A scan of the name order, once per opening of a window.
+  for (int row = 0; current && row < cdsStreets.recordCount(); ++row) {
+    if (&cdsStreets.recordInNameOrder(row) == current)
+      return row;
+  }
+  return std::nullopt;
 }
 
 void TFormMain::actSchematicExecute() {
@@ -205,14 +230,12 @@ void TFormMain::actSchematicExecute() {
 
 TSchematicWindow* TFormMain::showSchematic() {
   if (!schematicWindow_) {
-    // Made before it is kept: a block that cannot be read leaves no half-made window.
-    auto made =
-        std::make_unique<TSchematicWindow>(cdsStreets, carriedTable(QStringLiteral("routes.pkt")),
-                                           carriedTable(QStringLiteral("schematic.pkt")), this);
-    schematicWindow_ = made.release();
+    // A block that cannot be read throws before anything is kept.
+    schematicWindow_ =
+        new TSchematicWindow(cdsStreets, routeNetwork_, carriedSchematicBlock(), this);
     schematicWindow_->setObjectName(QStringLiteral("SchematicWindow"));
     connect(schematicWindow_, &TSchematicWindow::streetChosen, this,
-            &TFormMain::SchematicWindowStreetChosen);
+            &TFormMain::FindWindowStreetChosen);
     schematicWindow_->showStreet(cdsStreets.current());
   }
   schematicWindow_->open();
@@ -231,14 +254,6 @@ TRecordCaptions TFormMain::recordCaptions() const {
 }
 
 void TFormMain::FindWindowStreetChosen(int row) {
-  showStreetAt(row);
-}
-
-void TFormMain::SchematicWindowStreetChosen(int row) {
-  showStreetAt(row);
-}
-
-void TFormMain::showStreetAt(int row) {
   // The list and the panes show the chosen street only, not the first one on the way.
   const TStreetsDataLink::DeferControls controlsOnce(dsStreets);
   ui->Edit->clear();  // EditChange switches the filter off: the whole list, in name order

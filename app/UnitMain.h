@@ -17,10 +17,15 @@
 //   first use, answers queries over the four texts with its own finder over
 //   the same table; a street chosen there → FindWindowStreetChosen (the box
 //   emptied, the cursor moved, again under one DeferControls) → the same path.
-//   The schematic TSchematicWindow (Ctrl+Shift+M, or the list's and the find
-//   window's menus), made on first use over the carried route network and
-//   schematic, marks the current street's stops after every change of the
-//   table; a street chosen there → SchematicWindowStreetChosen → the same path.
+//   The route network, read at start from its own carried block, serves the
+//   journey window TJourneyWindow (Ctrl+Shift+D, or "Как доехать…" in the
+//   list's and the find window's menus), made on first use with its own
+//   search and planner; a street chosen there takes the find window's path.
+//   It serves the route schematic TSchematicWindow too (Ctrl+Shift+M, or
+//   "Схема маршрутов" in the list's and the find window's menus), made on
+//   first use with the carried schematic, which marks the current street's
+//   stops after every change of the table; a street chosen there takes the
+//   same path.
 //
 // The layout (UnitMain.ui) holds every control with its geometry and
 // settings; this class holds only behaviour. Children of Panel1 lie inside
@@ -30,6 +35,7 @@
 #include "app/RecordText.h"
 #include "app/StreetsDataLink.h"
 #include "controls/Accessible.h"
+#include "table/RouteNetwork.h"
 #include "table/StreetTable.h"
 
 #include <QPointer>
@@ -37,11 +43,13 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 
 class QKeyEvent;
 class QMessageBox;
 class TFindWindow;
+class TJourneyWindow;
 class TSchematicWindow;
 
 namespace Ui {
@@ -53,10 +61,11 @@ class TFormMain final : public QWidget {
   Q_DISABLE_COPY_MOVE(TFormMain)
 
  public:
-  // Builds the window and opens the table from `block` (a u32 byte count and
-  // the packet), which must outlive the window. Throws PacketError when the
-  // block cannot be read.
-  explicit TFormMain(std::span<const std::uint8_t> block, QWidget* parent = nullptr);
+  // Builds the window, opens the table from `block` (a u32 byte count and
+  // the packet) and the route network from `routes` (the same form); both
+  // must outlive the window. Throws PacketError when a block cannot be read.
+  TFormMain(std::span<const std::uint8_t> block, std::span<const std::uint8_t> routes,
+            QWidget* parent = nullptr);
   ~TFormMain() override;
 
   // Handlers.
@@ -67,7 +76,10 @@ class TFormMain final : public QWidget {
   void actFindExecute();        // Ctrl+F: the focus to the search box, its text selected
   void actFindAllExecute();     // opens the find window, or raises it
   void actCopyRecordExecute();  // copies the current street
-  void actSchematicExecute();   // opens the route schematic, or raises it
+  // Opens the journey window, or raises it; opening it anew sets its "Куда"
+  // to the current street.
+  void actJourneyExecute();
+  void actSchematicExecute();  // opens the route schematic, or raises it
   // Opens the route schematic, or raises it, and returns it: what a window
   // that draws on it (a journey: TSchematicWindow::showJourney) calls. The
   // main window owns it. Throws as TSchematicWindow's constructor does.
@@ -75,8 +87,6 @@ class TFormMain final : public QWidget {
   // The find window chose the street at `row` of the name order: the search
   // box is emptied, which shows the whole list, and the street made current.
   void FindWindowStreetChosen(int row);
-  // The same for a street chosen in the route schematic.
-  void SchematicWindowStreetChosen(int row);
   // A key pressed in the search box, before the box sees it: Escape empties a
   // non-empty box, Down and Enter move the focus to the list. True when the
   // key was used here.
@@ -91,6 +101,8 @@ class TFormMain final : public QWidget {
 
  private:
   void applyLayoutScale();
+  // The current street's row in the table's name order; nullopt for an empty view.
+  std::optional<int> currentStreetRow() const;
   // The captions of the location, directions and note panes, for a street copied.
   TRecordCaptions recordCaptions() const;
   // Centres the window on its screen's free area, keeping the title bar on it.
@@ -100,8 +112,6 @@ class TFormMain final : public QWidget {
   // change, an alert, a status bar, and with Qt 6.4 a name or description
   // change of the focused box too, reach Orca unsaid.)
   void describeMatches(const QString& text);
-  // Makes the street at `row` of the name order current, the whole list shown.
-  void showStreetAt(int row);
 
   std::unique_ptr<Ui::FormMain> ui;  // pointers to the layout's controls, which the window owns
   StreetTable cdsStreets;
@@ -109,5 +119,7 @@ class TFormMain final : public QWidget {
   TAnnouncer matches_{this};                     // says the result of each search to screen readers
   QPointer<QMessageBox> notice_;                 // the authorship notice while it is open
   TFindWindow* findWindow_ = nullptr;            // a child, made when first opened
+  RouteNetwork routeNetwork_;
+  TJourneyWindow* journeyWindow_ = nullptr;      // a child, made when first opened
   TSchematicWindow* schematicWindow_ = nullptr;  // a child, made when first opened
 };

@@ -4,5 +4,5 @@ int main(int argc, char** argv) {
   setUpScreenScaling();
   const std::unique_ptr<TApplication> application = makeApplication(argc, argv);
   setUpApplication();
-  return runMainWindow(carriedBlock());
+  return runMainWindow(carriedBlock(), carriedRoutesBlock());
 }

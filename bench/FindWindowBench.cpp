@@ -28,7 +28,8 @@
 namespace {
 
 struct Windows {
-  std::unique_ptr<TFormMain> form = std::make_unique<TFormMain>(carriedBlock());
+  std::unique_ptr<TFormMain> form =
+      std::make_unique<TFormMain>(carriedBlock(), carriedRoutesBlock());
   TFindWindow* find = nullptr;
   QLineEdit* query = nullptr;
   QListView* results = nullptr;

@@ -44,8 +44,8 @@ struct Shown {
   QImage picture{kSize, QImage::Format_RGB32};
 
   Shown() {
-    network.open(carriedTable(QStringLiteral("routes.pkt")));
-    schematic.open(carriedTable(QStringLiteral("schematic.pkt")));
+    network.open(carriedRoutesBlock());
+    schematic.open(carriedSchematicBlock());
     view.setFont(schematicFont());
     view.resize(kSize);
     view.setPlan(schematicPlanOf(network, schematic));
@@ -61,9 +61,9 @@ void firstPaint(benchmark::State& state) {
   std::size_t labels = 0;
   for (auto _ : state) {
     RouteNetwork network;
-    network.open(carriedTable(QStringLiteral("routes.pkt")));
+    network.open(carriedRoutesBlock());
     RouteSchematic schematic;
-    schematic.open(carriedTable(QStringLiteral("schematic.pkt")));
+    schematic.open(carriedSchematicBlock());
     TSchematicView view;
     view.setFont(schematicFont());
     view.resize(kSize);

@@ -8,5 +8,5 @@ int main(int argc, char** argv) {
   TApplication application(argc, argv);
   const QuitAfterFirstPaint quit;
   setUpApplication();
-  return runMainWindow(carriedBlock());
+  return runMainWindow(carriedBlock(), carriedRoutesBlock());
 }

@@ -17,6 +17,7 @@
 // a summary with the targets follows the table. Repeated runs
 // (--benchmark_repetitions) show their medians.
 
+#include "app/Startup.h"
 #include "app/UnitMain.h"
 #include "bench/BenchReporter.h"
 #include "bench/StreetBlocks.h"
@@ -139,7 +140,7 @@ void filterProxy(benchmark::State& state, const StreetBlock& block) {
 
 // The real window over `block`, shown and painted once.
 std::unique_ptr<TFormMain> shownWindow(const StreetBlock& block) {
-  auto form = std::make_unique<TFormMain>(block);
+  auto form = std::make_unique<TFormMain>(block, carriedRoutesBlock());
   form->show();
   waitUntilExposed(*form);
   form->repaint();

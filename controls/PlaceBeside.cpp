@@ -1,6 +1,6 @@
 #include "controls/PlaceBeside.h"
 
-#include <QHideEvent>
+#include <QEvent>
 #include <QScreen>
 #include <QWidget>
 
@@ -105,14 +105,25 @@ void placeWindowBeside(QWidget* window, QSize preferred, int gap) {
                                   owner->screen()->availableGeometry(), gap));
 }
 
-void TBesidePlacement::place(QWidget* window, int gap) {
-  if (window->isVisible())
-    return;
-  placeWindowBeside(window, preferred_, gap);
-  placed_ = window->size();
+TOpenBeside::TOpenBeside(QWidget* window, int gap)
+    : QObject(window), window_(window), gap_(gap), preferred_(window->size()) {
+  window->installEventFilter(this);
 }
 
-void TBesidePlacement::hidden(const QWidget* window, const QHideEvent& event) {
-  if (!event.spontaneous() && window->size() != placed_)
-    preferred_ = window->size();
+void TOpenBeside::open() {
+  if (!window_->isVisible()) {
+    placeWindowBeside(window_, preferred_, gap_);
+    placed_ = window_->size();
+  }
+  window_->show();
+  window_->raise();
+  window_->activateWindow();
+}
+
+bool TOpenBeside::eventFilter(QObject* watched, QEvent* event) {
+  // A size the user gave it is the one it opens at next time.
+  if (watched == window_ && event->type() == QEvent::Hide && !event->spontaneous() &&
+      window_->size() != placed_)
+    preferred_ = window_->size();
+  return QObject::eventFilter(watched, event);
 }

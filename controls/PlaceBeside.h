@@ -1,10 +1,10 @@
 #pragma once
 
 #include <QMargins>
+#include <QObject>
 #include <QRect>
 #include <QSize>
 
-class QHideEvent;
 class QWidget;
 
 // Where a window of its own goes when it opens beside the window it belongs
@@ -41,21 +41,26 @@ QRect placeBeside(const QRect& owner, const TWindowSizes& window, const QRect& s
 // REQUIRES: window->isWindow() and window->parentWidget() != nullptr.
 void placeWindowBeside(QWidget* window, QSize preferred, int gap);
 
-// Where a window of its own opens, each time anew beside its owner
-// (placeWindowBeside), and at which size: its layout's at first, then the
-// one the user last gave it. Intentionally copyable.
-class TBesidePlacement {
- public:
-  explicit TBesidePlacement(QSize preferred) : preferred_(preferred) {}
+// Opens a window of its own beside its owner, placed anew (placeWindowBeside)
+// each time it opens from closed, at the size it had when this was made (its
+// layout's) or at the one the user last gave it. A child of the window,
+// which it watches for being closed.
+// REQUIRES: window->isWindow() and window->parentWidget() != nullptr.
+class TOpenBeside final : public QObject {
+  Q_OBJECT
 
-  // Places `window` `gap` pixels beside its owner, unless it is shown already.
-  // REQUIRES: as placeWindowBeside.
-  void place(QWidget* window, int gap);
-  // Call from the window's hideEvent: a size the user gave it (one it was
-  // not placed at) is the one it opens at next time.
-  void hidden(const QWidget* window, const QHideEvent& event);
+ public:
+  TOpenBeside(QWidget* window, int gap);
+
+  // Places the window if it is closed, then shows, raises and activates it.
+  void open();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  QSize preferred_;
-  QSize placed_;  // the size it was placed at, to tell whether the user resized it
+  QWidget* window_;
+  int gap_;
+  QSize preferred_;  // the size it opens at where there is room
+  QSize placed_;     // the size it opened at, to tell whether the user resized it
 };

@@ -9,7 +9,6 @@ namespace {
 
 constexpr char kEllipsis = '\x85';                  // "…" in Windows-1251
 constexpr std::string_view kPlaceAfter = " \x97 ";  // " — "
-constexpr std::string_view kPlaceJoint = ", ";
 
 std::string_view textOf(const StreetRecord& record, FindField field) {
   return streetText(record, streetFieldOf(field));
@@ -19,23 +18,10 @@ const std::vector<FindSpan>& spansOf(const FindHighlights& highlights, FindField
   return highlights[static_cast<std::size_t>(field)];
 }
 
-// The places a location text names, joined by commas.
-std::string placesOf(std::string_view location) {
-  std::string places;
-  for (const LocationPart& part : readLocationParts(location)) {
-    if (!isPlace(part.kind))
-      continue;
-    if (!places.empty())
-      places += kPlaceJoint;
-    places += location.substr(part.at, part.length);
-  }
-  return places;
-}
-
 FoundLine nameLine(const StreetRecord& record, const FindHighlights& highlights) {
   FoundLine line{std::string(textOf(record, FindField::Name)),
                  spansOf(highlights, FindField::Name)};
-  const std::string places = placesOf(textOf(record, FindField::Location));
+  const std::string places = locationPlaces(textOf(record, FindField::Location));
   if (!places.empty())
     line.text += std::string(kPlaceAfter) + places;
   return line;

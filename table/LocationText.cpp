@@ -180,3 +180,15 @@ std::vector<LocationPart> readLocationParts(std::string_view location) {
   }
   return parts;
 }
+
+std::string locationPlaces(std::string_view location) {
+  std::string places;
+  for (const LocationPart& part : readLocationParts(location)) {
+    if (!isPlace(part.kind))
+      continue;
+    if (!places.empty())
+      places += ", ";
+    places += location.substr(part.at, part.length);
+  }
+  return places;
+}

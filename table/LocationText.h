@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -51,3 +52,8 @@ constexpr bool isPlace(LocationPartKind kind) {
 // A name never reaches into the part before. A word with no name gives no
 // part. Total: a text without these words gives none.
 std::vector<LocationPart> readLocationParts(std::string_view location);
+
+// The places a location text names (the phrases of its district,
+// neighbourhood and settlement parts), in text order, joined by ", ":
+// "Заводской р-н, м/р Соцгород"; empty when it names none.
+std::string locationPlaces(std::string_view location);

@@ -1,6 +1,7 @@
 """The window through AT-SPI, as a screen reader reads it: every control's
 Russian name and label, the header's texts through the text interface, the
-events that report the current street, and the result of a search. Each
+events that report the current street, the result of a search, and the
+journey window's controls and options, each read whole. Each
 test starts from the window as it opens (setUp), whatever the one before did.
 
     with-desktop.sh python3 atspi_window.py PROGRAM
@@ -12,7 +13,7 @@ import warnings
 
 import pyatspi
 
-from desktop import Program, text_of, wait_for
+from desktop import JOURNEY_TITLE, Program, text_of, wait_for
 
 
 class Events:
@@ -84,8 +85,9 @@ class AtspiWindow(unittest.TestCase):
     def setUp(self):
         """Every test starts as the program opens: the main window active,
         the search box empty, the whole list with its first street current,
-        the focus in the list, the find window closed."""
+        the focus in the list, the find and journey windows closed."""
         self.program.close_find_window()
+        self.program.close_window(JOURNEY_TITLE)
         self.program.focus_main_window()
         counter = self.program.header()[1]
         table = self.find(pyatspi.ROLE_TABLE, "Название улицы")
@@ -293,6 +295,48 @@ class AtspiWindow(unittest.TestCase):
         wait_for(lambda: focused(pyatspi.ROLE_LIST_ITEM, "30-летия Победы — "), "the first result's focus")
         self.assertLess(focused(pyatspi.ROLE_LIST, "Найденные улицы")[0],
                         focused(pyatspi.ROLE_LIST_ITEM, "30-летия Победы — ")[-1])
+
+    def test_12_journey_window_reads_each_option_whole(self):
+        """The journey window's controls by name; typed ends give the options
+        with no button pressed, the count is a notification, and each option
+        that becomes current has the focus under its whole paragraph."""
+        self.program.key("ctrl+shift+d")
+        window = wait_for(lambda: self.program.find(pyatspi.ROLE_FRAME, JOURNEY_TITLE), "the window")
+        fields = {}
+        for name in ["Откуда", "Куда"]:
+            fields[name] = wait_for(lambda: self.program.find(pyatspi.ROLE_TEXT, name, within=window),
+                                    "the field " + name)
+        for role, name in [(pyatspi.ROLE_PUSH_BUTTON, "Поменять местами"),
+                           (pyatspi.ROLE_LIST, "Варианты"),
+                           (pyatspi.ROLE_PUSH_BUTTON, "Копировать"),
+                           (pyatspi.ROLE_PUSH_BUTTON, "Печать…")]:
+            with self.subTest(name=name):
+                self.assertIsNotNone(self.program.find(role, name, within=window))
+        wait_for(lambda: fields["Откуда"].getState().contains(pyatspi.STATE_FOCUSED), "Откуда's focus")
+        self.program.key("ctrl+a", "BackSpace")
+        self.program.key("Tab", "ctrl+a", "BackSpace")
+        self.program.type("Свечной переулок")
+        self.program.key("Escape", "shift+Tab")  # the list of streets closed, back to Откуда
+        wait_for(lambda: fields["Откуда"].getState().contains(pyatspi.STATE_FOCUSED), "Откуда's focus")
+        mark = self.events.mark()
+        self.program.type("Каширская")
+        self.program.key("Escape")
+        options = self.program.find(pyatspi.ROLE_LIST, "Варианты", within=window)
+        wait_for(lambda: options.childCount == 5, "five options")
+        first = options.getChildAtIndex(0).name
+        self.assertTrue(first.startswith("1 пересадка: трамв. маршр. 5 от ост. \"Соцгород\""), first)
+        self.assertTrue(first.endswith("до ост. \"Филармония\" (1 остановка)"), first)
+        wait_for(lambda: any(e[0] == "object:state-changed:showing" and e[1] == pyatspi.ROLE_NOTIFICATION
+                             and e[2] == "Вариантов: 5, лучший первым. " + first
+                             for e in self.events.since(mark)), "the notification of the options")
+        # Into the list and down it: each option has the focus under its whole text.
+        mark = self.events.mark()
+        self.program.key("Tab", "Tab", "Tab", "Down")
+        second = options.getChildAtIndex(1).name
+        for name in [first, second]:
+            wait_for(lambda: any(e[0] == "object:state-changed:focused" and e[3] == 1
+                                 and e[1] == pyatspi.ROLE_LIST_ITEM and e[2] == name
+                                 for e in self.events.since(mark)), "the focus on " + name)
 
 
 if __name__ == "__main__":

@@ -13,6 +13,7 @@ from gi.repository import GLib
 TIMEOUT = 60
 TITLE = "Справочник улиц г. Сольвитинска"
 FIND_TITLE = "Поиск по справочнику"
+JOURNEY_TITLE = "Как доехать"
 
 
 def wait_for(condition, what, timeout=TIMEOUT):
@@ -59,14 +60,18 @@ class Program:
 
     def close_find_window(self):
         """Closes the find window with Escape if it is open."""
-        shown = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", FIND_TITLE],
+        self.close_window(FIND_TITLE)
+
+    def close_window(self, title):
+        """Closes the program's window of that title with Escape if it is open."""
+        shown = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^%s$" % title],
                                capture_output=True, text=True, timeout=TIMEOUT).stdout.split()
         for window_id in shown:
             subprocess.check_call(["xdotool", "windowfocus", "--sync", window_id, "key", "Escape"],
                                   timeout=TIMEOUT)
         wait_for(lambda: not subprocess.run(
-            ["xdotool", "search", "--onlyvisible", "--name", FIND_TITLE],
-            capture_output=True, timeout=TIMEOUT).stdout, "the find window closed")
+            ["xdotool", "search", "--onlyvisible", "--name", "^%s$" % title],
+            capture_output=True, timeout=TIMEOUT).stdout, "the window %s closed" % title)
 
     def find(self, role, name=None, within=None):
         """The first object below `within` (the program) with this role and

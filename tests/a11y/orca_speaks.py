@@ -2,7 +2,9 @@
 "SPEECH OUTPUT" lines at start, after Down in the list, after a click on the
 navigator's "next", after typing two letters into the search box, after
 Ctrl+F with a whole name in the box; then in the find window: on opening
-it, after typing a query, and on entering its list.
+it, after typing a query, and on entering its list; then in the journey
+window: on opening it, after typing the ends, and on each option in turn,
+read whole.
 
     with-desktop.sh python3 orca_speaks.py PROGRAM ORCA_LOG
 
@@ -95,6 +97,35 @@ def main(program_path, log_path):
         said = orca.wait_until(contains(first), TIMEOUT, mark, "the first street found")
         assert any("Найденные улицы" in u for u in said), said
         report("on entering the list of streets found", said)
+
+        program.close_find_window()
+        program.focus_main_window()
+        mark = orca.mark()
+        program.key("ctrl+shift+d")
+        said = orca.wait_until(contains("Откуда"), TIMEOUT, mark, "the journey window's first field")
+        assert any("Как доехать frame" in u for u in said), said
+        report("on opening the journey window", said)
+        journey = program.find(pyatspi.ROLE_FRAME, "Как доехать")
+        to = program.find(pyatspi.ROLE_TEXT, "Куда", within=journey)
+        program.key("Tab", "ctrl+a", "BackSpace")
+        program.type("Свечной переулок")
+        wait_for(lambda: text_of(to) == "Свечной переулок", "the street typed")
+        program.key("Escape", "shift+Tab", "ctrl+a", "BackSpace")  # the list of streets closed
+        mark = orca.mark()
+        program.type("Каширская")
+        program.key("Escape")
+        options = program.find(pyatspi.ROLE_LIST, "Варианты", within=journey)
+        wait_for(lambda: options.childCount == 5, "five options")
+        # (Orca leaves the notification of the options unsaid while the
+        # completer's list has the focus: the options are read in the list.)
+        report("after typing both ends", orca.wait_until(contains("Каширская"), TIMEOUT, mark,
+                                                         "the street chosen"))
+        for key, index in [("Tab Tab Tab", 0), ("Down", 1)]:
+            mark = orca.mark()
+            program.key(*key.split())
+            option = options.getChildAtIndex(index).name
+            said = orca.wait_until(contains(option), TIMEOUT, mark, "option %d read whole" % (index + 1))
+            report("on option %d" % (index + 1), said)
     finally:
         if program:
             program.stop()

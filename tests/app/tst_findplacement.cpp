@@ -1,11 +1,10 @@
-// Where the find window opens on screens with little room beside the main
-// window (1024 x 768, and 1280 x 1024 at 120 dpi, which Qt's scaling makes
-// 1024 x 819): wherever the main window has been moved to since the last
-// time, the find window opens on the screen, clear of the main window, on
-// the side with room, and never smaller than its controls need.
+// Where the find window and the journey window open on screens with little
+// room beside the main window (1024 x 768, and 1280 x 1024 at 120 dpi, which
+// Qt's scaling makes 1024 x 819): wherever the main window has been moved to
+// since the last time, the window opens on the screen, clear of the main
+// window, on the side with room, and never smaller than its controls need.
 
 #include "ShownForm.h"
-#include "app/FindWindow.h"
 
 #include <QScreen>
 #include <QTest>
@@ -20,15 +19,26 @@ class TestFindPlacement : public QObject {
   void init() { QVERIFY(form_.show()); }
   void cleanup() { form_.close(); }
 
+  void opensInFreeRoom_data();
   void opensInFreeRoom();
 
  private:
-  TFindWindow* window() const { return form_->findChild<TFindWindow*>(); }
+  QWidget* window(const QString& name) const { return form_->findChild<QWidget*>(name); }
 
   ShownForm form_;
 };
 
+void TestFindPlacement::opensInFreeRoom_data() {
+  QTest::addColumn<QString>("name");  // the window's object name
+  QTest::addColumn<int>("key");       // opened with Ctrl+Shift and this key
+  QTest::newRow("find window") << u"FindWindow"_s << int(Qt::Key_F);
+  QTest::newRow("journey window") << u"JourneyWindow"_s << int(Qt::Key_D);
+}
+
 void TestFindPlacement::opensInFreeRoom() {
+  QFETCH(QString, name);
+  QFETCH(int, key);
+  const auto window = [&] { return this->window(name); };
   const QRect screen = form_->screen()->availableGeometry();
   const QSize main = form_->frameGeometry().size();
   // Too narrow beside the centred main window for the find window, which
@@ -53,8 +63,8 @@ void TestFindPlacement::opensInFreeRoom() {
     form_->move(place.at);
     form_->activateWindow();
     QVERIFY(QTest::qWaitFor([this] { return form_->isActiveWindow(); }));
-    QTest::keyClick(form_.get(), Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
-    QVERIFY(window() && QTest::qWaitFor([this] { return window()->isActiveWindow(); }));
+    QTest::keyClick(form_.get(), Qt::Key(key), Qt::ControlModifier | Qt::ShiftModifier);
+    QVERIFY(window() && QTest::qWaitFor([&] { return window()->isActiveWindow(); }));
     const QRect found = window()->frameGeometry();
     const QRect owner = form_->frameGeometry();
     QCOMPARE(owner.topLeft(), place.at);

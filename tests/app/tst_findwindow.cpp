@@ -5,6 +5,7 @@
 // beside the main window.
 
 #include "ShownForm.h"
+#include "WindowActions.h"
 #include "app/FindWindow.h"
 #include "app/FoundStreetDelegate.h"
 #include "app/FoundStreetsModel.h"
@@ -31,16 +32,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-// Types as the keyboard does: a key press with its text per character.
-void type(QWidget* target, const QString& text) {
-  for (const QChar c : text) {
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-    QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
-    QApplication::sendEvent(target, &press);
-    QApplication::sendEvent(target, &release);
-  }
-}
 
 // A street as the clipboard should hold it, from the table's own texts:
 // the name, then each text after the main window's caption.

@@ -8,6 +8,7 @@
 // pattern of their own. The window runs on a 1920 x 1080 desktop.
 
 #include "ShownForm.h"
+#include "WindowActions.h"
 #include "app/FindWindow.h"
 #include "app/SchematicWindow.h"
 #include "controls/RecordGrid.h"
@@ -271,9 +272,7 @@ void TestSchematicWindow::clickingAStopListsItsStreets() {
 void TestSchematicWindow::drawsWhatItMarksInItsColours() {
   goToStreet(u"23 Февраля"_s);
   QVERIFY(open());
-  RouteNetwork network;
-  network.open(carriedTable(u"routes.pkt"_s));
-  const JourneyPlanner planner(form_->streets(), network);
+  const JourneyPlanner planner(form_->streets(), window()->network());
   // From 23 Февраля to the first street, in name order, that takes a change to reach.
   const int from = goToStreet(u"23 Февраля"_s);
   std::vector<JourneyLeg> legs;

@@ -16,6 +16,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <span>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -108,8 +109,12 @@ class TestStartup : public QObject {
   void failureBetweenTheFilterStepsKeepsTheViewInStep();
   void damagedBlockEndsStartUp_data();
   void damagedBlockEndsStartUp();
+  void damagedRouteBlockEndsStartUp();
 
  private:
+  void expectRefusedAtStart(std::span<const std::uint8_t> block,
+                            std::span<const std::uint8_t> routes, const QString& shown);
+
   int argc_ = 1;
   char name_[12] = "tst_startup";
   char* argv_[2] = {name_, nullptr};
@@ -214,7 +219,20 @@ void TestStartup::damagedBlockEndsStartUp() {
   QFETCH(QString, shown);
   std::vector<std::uint8_t> block = carriedCopy();
   std::copy(damage.begin(), damage.end(), block.begin() + 4 + at);
+  expectRefusedAtStart(block, carriedRoutesBlock(), shown);
+}
 
+void TestStartup::damagedRouteBlockEndsStartUp() {
+  const auto carried = carriedRoutesBlock();
+  std::vector<std::uint8_t> routes(carried.begin(), carried.end());
+  routes[4] = 0x97;  // the packet's signature
+  expectRefusedAtStart(carriedBlock(), routes,
+                       QStringLiteral("route table: header at offset 0: the signature is "
+                                      "3185580439, not that of a table packet"));
+}
+
+void TestStartup::expectRefusedAtStart(std::span<const std::uint8_t> block,
+                                       std::span<const std::uint8_t> routes, const QString& shown) {
   // No window of the program is ever shown.
   struct ShowWatch : QObject {
     int shownWindows = 0;
@@ -227,7 +245,7 @@ void TestStartup::damagedBlockEndsStartUp() {
   application_->installEventFilter(&watch);
   ErrorBox box;
   box.closeNext(this);
-  QCOMPARE(runMainWindow(block), 1);
+  QCOMPARE(runMainWindow(block, routes), 1);
   application_->removeEventFilter(&watch);
   QCOMPARE(box.shown, 1);
   QCOMPARE(box.text, shown);

@@ -1,7 +1,7 @@
 // The parts of location texts: the forms the directory writes (district,
 // neighbourhood, settlement, former name, in either order, in parentheses),
-// words that only look like a part's, and every carried text against a
-// reading by regular expression.
+// words that only look like a part's, the places joined as a street's row
+// shows them, and every carried text against a reading by regular expression.
 
 #include "TextFixtures.h"
 #include "table/LocationText.h"
@@ -35,6 +35,8 @@ class TestLocationText : public QObject {
  private slots:
   void reads_data();
   void reads();
+  void joinsThePlaces_data();
+  void joinsThePlaces();
   void carriedTexts();
 };
 
@@ -109,6 +111,27 @@ void TestLocationText::reads() {
   QFETCH(QStringList, parts);
   const std::string bytes = cp1251Of(text);
   QCOMPARE(described(bytes, readLocationParts(bytes)), parts);
+}
+
+void TestLocationText::joinsThePlaces_data() {
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<QString>("places");
+  QTest::newRow("district, neighbourhood")
+      << u"Код 4-133. Заводской р-н, м/р Соцгород. Между ул. Фёдоровской и ул. Чугунной"_s
+      << u"Заводской р-н, м/р Соцгород"_s;
+  QTest::newRow("settlement first, in text order")
+      << u"Код 3-173. пос. Сосновка (Октябрьский р-н). Проходит у ж.-д. путей"_s
+      << u"пос. Сосновка, Октябрьский р-н"_s;
+  QTest::newRow("no former name") << u"Код 1-046. Центральный р-н. Переименована (бывш. "
+                                     u"Уланская ул.). Между ул. Северной"_s
+                                  << u"Центральный р-н"_s;
+  QTest::newRow("none") << u"Между ул. Знаменской и пер. Конным"_s << QString();
+}
+
+void TestLocationText::joinsThePlaces() {
+  QFETCH(QString, text);
+  QFETCH(QString, places);
+  QCOMPARE(utf8Of(locationPlaces(cp1251Of(text))), places);
 }
 
 // Every carried location text: the places that regular expressions find,
