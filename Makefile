@@ -117,12 +117,13 @@ BENCH_CONFIGURE = $(CONFIGURE) -DSTREETS_BENCH=ON $(CMAKE_FLAGS)
 bench: deps-all
 	$(BENCH_CONFIGURE)
 	cmake --build $(BUILD) -j $(JOBS) --target streets_bench find_bench search_bench \
-	  find_window_bench journey_bench
+	  find_window_bench journey_bench schematic_bench
 	./$(BUILD)/bench/streets_bench $(BENCH_ARGS)
 	./$(BUILD)/bench/find_bench $(BENCH_ARGS)
 	./$(BUILD)/bench/search_bench $(BENCH_ARGS)
 	./$(BUILD)/bench/find_window_bench $(BENCH_ARGS)
 	./$(BUILD)/bench/journey_bench $(BENCH_ARGS)
+	./$(BUILD)/bench/schematic_bench $(BENCH_ARGS)
 
 # The program's start-up to its first paint beside a bare window.
 bench-startup: deps-all

@@ -218,6 +218,10 @@ std::span<const std::uint8_t> carriedRoutesBlock() {
   return carriedBytes(QStringLiteral(":/routes.pkt"));
 }
 
+std::span<const std::uint8_t> carriedSchematicBlock() {
+  return carriedBytes(QStringLiteral(":/schematic.pkt"));
+}
+
 void showError(const QString& message) {
   QMessageBox::critical(nullptr, QCoreApplication::applicationName(), message);
 }

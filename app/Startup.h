@@ -43,6 +43,8 @@ void setUpApplication();
 std::span<const std::uint8_t> carriedBlock();
 // The route table block the program carries, the same way.
 std::span<const std::uint8_t> carriedRoutesBlock();
+// The route schematic's block the program carries, the same way.
+std::span<const std::uint8_t> carriedSchematicBlock();
 
 // Creates the main window from the street table's `block` and the route
 // table's `routes`, shows it and runs the message loop until it is closed;

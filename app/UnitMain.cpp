@@ -5,6 +5,8 @@
 #include "app/FindWindow.h"
 #include "app/JourneyWindow.h"
 #include "app/RecordText.h"
+#include "app/SchematicWindow.h"
+#include "app/Startup.h"
 #include "controls/Accessible.h"
 #include "controls/Align.h"
 #include "controls/FixedFrame.h"
@@ -74,6 +76,12 @@ TFormMain::TFormMain(std::span<const std::uint8_t> block, std::span<const std::u
   connect(ui->actFindAll, &QAction::triggered, this, &TFormMain::actFindAllExecute);
   connect(ui->actCopyRecord, &QAction::triggered, this, &TFormMain::actCopyRecordExecute);
   connect(ui->actJourney, &QAction::triggered, this, &TFormMain::actJourneyExecute);
+  connect(ui->actSchematic, &QAction::triggered, this, &TFormMain::actSchematicExecute);
+  // The schematic, once open, marks the stops of whichever street is current.
+  connect(&dsStreets, &TStreetsDataLink::dataChange, this, [this] {
+    if (schematicWindow_)
+      schematicWindow_->showStreet(cdsStreets.current());
+  });
   ui->Edit->installEventFilter(this);
 
   cdsStreets.open(block);
@@ -191,6 +199,7 @@ void TFormMain::actFindAllExecute() {
     findWindow_->setObjectName(QStringLiteral("FindWindow"));
     connect(findWindow_, &TFindWindow::streetChosen, this, &TFormMain::FindWindowStreetChosen);
     findWindow_->addResultsAction(ui->actJourney);
+    findWindow_->addResultsAction(ui->actSchematic);
   }
   findWindow_->open();
 }
@@ -213,6 +222,24 @@ std::optional<int> TFormMain::currentStreetRow() const {
       return row;
   }
   return std::nullopt;
+}
+
+void TFormMain::actSchematicExecute() {
+  showSchematic();
+}
+
+TSchematicWindow* TFormMain::showSchematic() {
+  if (!schematicWindow_) {
+    // A block that cannot be read throws before anything is kept.
+    schematicWindow_ =
+        new TSchematicWindow(cdsStreets, routeNetwork_, carriedSchematicBlock(), this);
+    schematicWindow_->setObjectName(QStringLiteral("SchematicWindow"));
+    connect(schematicWindow_, &TSchematicWindow::streetChosen, this,
+            &TFormMain::FindWindowStreetChosen);
+    schematicWindow_->showStreet(cdsStreets.current());
+  }
+  schematicWindow_->open();
+  return schematicWindow_;
 }
 
 void TFormMain::actCopyRecordExecute() {

@@ -21,6 +21,11 @@
 //   journey window TJourneyWindow (Ctrl+Shift+D, or "Как доехать…" in the
 //   list's and the find window's menus), made on first use with its own
 //   search and planner; a street chosen there takes the find window's path.
+//   It serves the route schematic TSchematicWindow too (Ctrl+Shift+M, or
+//   "Схема маршрутов" in the list's and the find window's menus), made on
+//   first use with the carried schematic, which marks the current street's
+//   stops after every change of the table; a street chosen there takes the
+//   same path.
 //
 // The layout (UnitMain.ui) holds every control with its geometry and
 // settings; this class holds only behaviour. Children of Panel1 lie inside
@@ -45,6 +50,7 @@ class QKeyEvent;
 class QMessageBox;
 class TFindWindow;
 class TJourneyWindow;
+class TSchematicWindow;
 
 namespace Ui {
 class FormMain;  // the generated layout, known only to the window's own source
@@ -73,6 +79,11 @@ class TFormMain final : public QWidget {
   // Opens the journey window, or raises it; opening it anew sets its "Куда"
   // to the current street.
   void actJourneyExecute();
+  void actSchematicExecute();  // opens the route schematic, or raises it
+  // Opens the route schematic, or raises it, and returns it: what a window
+  // that draws on it (a journey: TSchematicWindow::showJourney) calls. The
+  // main window owns it. Throws as TSchematicWindow's constructor does.
+  TSchematicWindow* showSchematic();
   // The find window chose the street at `row` of the name order: the search
   // box is emptied, which shows the whole list, and the street made current.
   void FindWindowStreetChosen(int row);
@@ -109,5 +120,6 @@ class TFormMain final : public QWidget {
   QPointer<QMessageBox> notice_;                 // the authorship notice while it is open
   TFindWindow* findWindow_ = nullptr;            // a child, made when first opened
   RouteNetwork routeNetwork_;
-  TJourneyWindow* journeyWindow_ = nullptr;  // a child, made when first opened
+  TJourneyWindow* journeyWindow_ = nullptr;      // a child, made when first opened
+  TSchematicWindow* schematicWindow_ = nullptr;  // a child, made when first opened
 };

@@ -15,8 +15,9 @@ group=${1:-all}
 run=(
   # compilers and build
   cmake make g++
-  # Qt 6 Widgets and Print Support, uic/moc/rcc, and Qt's own texts in Russian
-  qt6-base-dev qt6-base-dev-tools libgl-dev qt6-translations-l10n
+  # Qt 6 Widgets and Print Support, uic/moc/rcc, and Qt's own texts in
+  # Russian; Qt SVG, in which the route schematic is saved as a drawing
+  qt6-base-dev qt6-base-dev-tools libgl-dev qt6-translations-l10n qt6-svg-dev
   # fonts the window is laid out for ("MS Sans Serif" falls back to DejaVu Sans,
   # "Arial" resolves to Liberation Sans)
   fonts-dejavu-core fonts-liberation
@@ -39,7 +40,8 @@ test=(
   openbox x11-utils
   # Qt's Wayland platform, for a start with no compositor to reach
   qt6-wayland
-  # the journey window's printing to PDF, read back by its test (pdftotext)
+  # the journey window's and the route schematic's printing to PDF, read
+  # back by their tests (pdftotext)
   poppler-utils
   # the street data's generator and its checks (tools/gen)
   python3

@@ -114,4 +114,8 @@ std::string toLower(std::string_view text) {
   return out;
 }
 
+std::string quoted(std::string_view text) {
+  return "\"" + toUtf8(text) + "\"";
+}
+
 }  // namespace cp1251

@@ -14,6 +14,9 @@ namespace cp1251 {
 // which the code page leaves unassigned, becomes U+0098.
 std::string toUtf8(std::string_view text);
 
+// Windows-1251 text readable in a message: its UTF-8 form in double quotes.
+std::string quoted(std::string_view text);
+
 // The Windows-1251 form of UTF-8 text; nullopt when the text is not valid
 // UTF-8 or holds a character the code page cannot hold. Never substitutes '?'.
 std::optional<std::string> fromUtf8(std::string_view utf8);

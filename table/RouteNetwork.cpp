@@ -23,11 +23,6 @@ constexpr std::array<ModeWord, 4> kModeWords = {{
     {"электропоезд", TransitMode::Train},
 }};
 
-// A name from the packet, readable in a message.
-std::string shown(std::string_view cp1251Text) {
-  return "\"" + cp1251::toUtf8(cp1251Text) + "\"";
-}
-
 }  // namespace
 
 std::optional<TransitMode> transitModeOf(std::string_view vehicle) {
@@ -78,7 +73,7 @@ class RouteNetwork::Builder {
       fail(record, "POSITION is null");
     const auto mode = transitModeOf(vehicle);
     if (!mode)
-      fail(record, "the vehicle " + shown(vehicle) + " is none the network knows");
+      fail(record, "the vehicle " + cp1251::quoted(vehicle) + " is none the network knows");
     const std::string_view remark = r.remark.value_or("");
     const bool sameRoute = !n_.routes_.empty() && n_.routes_.back().vehicle == vehicle &&
                            n_.routes_.back().number == number;
@@ -86,7 +81,7 @@ class RouteNetwork::Builder {
       if (!n_.routes_.empty())
         endRoute(record - 1);
       if (!routeKeys_.emplace(std::pair(*mode, number), n_.routes_.size()).second) {
-        fail(record, "the route " + shown(vehicle) + " " + shown(number) +
+        fail(record, "the route " + cp1251::quoted(vehicle) + " " + cp1251::quoted(number) +
                          " comes again after other routes; its stops must stand together");
       }
       if (n_.routes_.size() > std::numeric_limits<RouteIndex>::max())
@@ -94,8 +89,8 @@ class RouteNetwork::Builder {
       n_.routes_.push_back({*mode, vehicle, number, remark});
       n_.routeStops_.push_back({static_cast<std::uint32_t>(n_.stopIds_.size()), 0});
     } else if (n_.routes_.back().remark != remark) {
-      fail(record, "the remark " + shown(remark) + " differs from the route's " +
-                       shown(n_.routes_.back().remark));
+      fail(record, "the remark " + cp1251::quoted(remark) + " differs from the route's " +
+                       cp1251::quoted(n_.routes_.back().remark));
     }
     Span& stops = n_.routeStops_.back();
     if (*r.position < 1 || static_cast<std::uint32_t>(*r.position) != stops.count + 1) {
@@ -106,7 +101,7 @@ class RouteNetwork::Builder {
     const StopIndex stop = stopNamed(name, platform, record);
     const auto begin = n_.stopIds_.begin() + stops.first;
     if (std::find(begin, n_.stopIds_.end(), stop) != n_.stopIds_.end())
-      fail(record, "the route passes " + shown(name) + " twice");
+      fail(record, "the route passes " + cp1251::quoted(name) + " twice");
     n_.stopIds_.push_back(stop);
     ++stops.count;
     if (r.beside)
@@ -115,7 +110,8 @@ class RouteNetwork::Builder {
 
   void endRoute(std::size_t lastRecord) {
     if (n_.routeStops_.back().count < 2)
-      fail(lastRecord, "the route " + shown(n_.routes_.back().number) + " has only one stop");
+      fail(lastRecord,
+           "the route " + cp1251::quoted(n_.routes_.back().number) + " has only one stop");
   }
 
   StopIndex stopNamed(std::string_view name, bool platform, std::size_t record) {
@@ -134,8 +130,9 @@ class RouteNetwork::Builder {
       fail(record, "a town stop has BESIDE; only a platform stands beside a town stop");
     const auto [at, added] = besideNames_.emplace(platform, std::pair(town, record));
     if (!added && at->second.first != town) {
-      fail(record, "the platform " + shown(n_.stops_[platform].name) + " is beside " + shown(town) +
-                       " here and beside " + shown(at->second.first) + " before");
+      fail(record, "the platform " + cp1251::quoted(n_.stops_[platform].name) + " is beside " +
+                       cp1251::quoted(town) + " here and beside " +
+                       cp1251::quoted(at->second.first) + " before");
     }
   }
 
@@ -145,7 +142,7 @@ class RouteNetwork::Builder {
       const auto found = stopKeys_.find(std::pair(false, town.first));
       if (found == stopKeys_.end()) {
         fail(town.second,
-             "BESIDE names " + shown(town.first) + ", which is no town stop of a route");
+             "BESIDE names " + cp1251::quoted(town.first) + ", which is no town stop of a route");
       }
       pairs.emplace_back(platform, found->second);
       pairs.emplace_back(found->second, platform);

@@ -182,3 +182,24 @@ WriterPacket routePacket(const std::vector<RouteRow>& rows) {
   }
   return packet;
 }
+
+WriterPacket schematicPacket(const std::vector<SchematicRow>& rows) {
+  WriterPacket packet;
+  packet.columns = {
+      fixedTextColumn("KIND", 16),  fixedTextColumn("NAME", 64), fixedTextColumn("VEHICLE", 16),
+      fixedTextColumn("OTHER", 64), integerColumn("PART"),       integerColumn("POINT"),
+      integerColumn("X"),           integerColumn("Y"),          fixedTextColumn("COLOUR", 8),
+      integerColumn("WIDTH"),
+  };
+  packet.tableProperties = tableProperties("KIND", "SCHEMATIC");
+  const auto integer = [](const std::optional<std::int32_t>& value) {
+    return value ? std::optional<std::string>(int32Bytes(*value)) : std::nullopt;
+  };
+  for (const auto& row : rows) {
+    packet.records.push_back(
+        {0,
+         {row.kind, row.name, row.vehicle, row.other, integer(row.part), integer(row.point),
+          integer(row.x), integer(row.y), row.colour, integer(row.width)}});
+  }
+  return packet;
+}

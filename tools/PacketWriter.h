@@ -71,5 +71,24 @@ struct RouteRow {
 // table "ROUTES".
 WriterPacket routePacket(const std::vector<RouteRow>& rows);
 
+// One point of the route schematic; texts in Windows-1251, nullopt for null.
+struct SchematicRow {
+  std::optional<std::string> kind;
+  std::optional<std::string> name;
+  std::optional<std::string> vehicle;
+  std::optional<std::string> other;
+  std::optional<std::int32_t> part;
+  std::optional<std::int32_t> point;
+  std::optional<std::int32_t> x;
+  std::optional<std::int32_t> y;
+  std::optional<std::string> colour;
+  std::optional<std::int32_t> width;
+};
+
+// A packet with the schematic table's ten columns (KIND, NAME, VEHICLE,
+// OTHER, PART, POINT, X, Y, COLOUR, WIDTH: fixed-width texts and integers)
+// and the four table properties, naming the table "SCHEMATIC".
+WriterPacket schematicPacket(const std::vector<SchematicRow>& rows);
+
 // Little-endian bytes of an integer value.
 std::string int32Bytes(std::int32_t value);

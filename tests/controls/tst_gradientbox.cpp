@@ -14,6 +14,7 @@
 #include "controls/GrdBox.h"
 #include "controls/MulDiv.h"
 #include "controls/SystemColor.h"
+#include "tests/support/FixedPaintDevice.h"
 
 namespace {
 
@@ -77,33 +78,12 @@ QImage filledImage(QSize size, const QRect& rect, const QColor& start, const QCo
 
 // A paint device that only counts what is drawn on it: rectangle fills, and
 // images or pixmaps (which a fill through an off-screen buffer would draw).
-class CountingDevice : public QPaintDevice {
+class CountingDevice : public TFixedPaintDevice {
  public:
-  explicit CountingDevice(QSize size) : size_(size) {}
+  explicit CountingDevice(QSize size) : TFixedPaintDevice(size) {}
   QPaintEngine* paintEngine() const override { return &engine_; }
   int rectFills() const { return engine_.rects; }
   int pictures() const { return engine_.pictures; }
-
- protected:
-  int metric(PaintDeviceMetric metric) const override {
-    switch (metric) {
-      case PdmWidth:
-        return size_.width();
-      case PdmHeight:
-        return size_.height();
-      case PdmDevicePixelRatioScaled:
-        return int(devicePixelRatioFScale());
-      case PdmDpiX:
-      case PdmDpiY:
-      case PdmPhysicalDpiX:
-      case PdmPhysicalDpiY:
-        return 96;
-      case PdmDepth:
-        return 32;
-      default:
-        return 1;
-    }
-  }
 
  private:
   struct Engine : QPaintEngine {
@@ -121,7 +101,6 @@ class CountingDevice : public QPaintDevice {
     int pictures = 0;
   };
 
-  QSize size_;
   mutable Engine engine_;
 };
 

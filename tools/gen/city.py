@@ -5,8 +5,10 @@ network is whole (every stop of a route exists, every place has a stop that
 some route serves, every stop stands on its place's ground) before any text
 is written from it.
 
-Positions are metres east and north of Площадь Революции on the city plan.
-What other tools may use: `City.routes` (each Route with .mode, .number,
+Positions are metres east and north of Площадь Революции on the city plan;
+points of the route schematic are a column eastwards and a row southwards of
+Площадь Революции on its grid, in grid units (`Stop.grid`, `Platform.grid`,
+and `City.schematic`). What other tools may use: `City.routes` (each Route with .mode, .number,
 .remark, .stops of Stop objects with .name), `City.stops` (name -> Stop),
 `City.rail_lines` (each RailLine with .direction and .platforms in order from
 the main station, the main station first; each Platform with .name, .places
@@ -77,6 +79,7 @@ class Stop:
     place: Place
     position: tuple  # on the city plan
     origin: str  # "от ж.-д. вокзала" for the big interchanges, else ""
+    grid: tuple = None  # its grid point on the route schematic
     routes: list = field(default_factory=list)
 
 
@@ -99,6 +102,7 @@ class Platform:
     stop: Stop  # the town stop at or beside it, or None
     position: tuple  # on the city plan
     line: "RailLine" = None  # None for the main station, which every line starts from
+    grid: tuple = None  # its grid point on the route schematic
 
     @property
     def direction(self):
@@ -110,6 +114,40 @@ class Platform:
 class RailLine:
     direction: str  # "северного" …: as in "электропоездом северного направления"
     platforms: list  # from the main station (first) out of town
+    # On the route schematic, where the way to each platform from the one
+    # before turns: platform -> grid point.
+    bends: dict = field(default_factory=dict)
+
+
+@dataclass(eq=False)
+class SchematicRiver:
+    """A river as the route schematic draws it."""
+
+    name: str
+    width: str  # the band's width in grid units, as written ("0.8")
+    course: list  # grid points from upstream
+    bridges: list  # (point, point): stretches of the course
+
+
+@dataclass(eq=False)
+class SchematicArea:
+    """A district's area on the route schematic."""
+
+    name: str
+    label: tuple  # the centre of its label
+    parts: list  # outlines: lists of points, on the grid or half way between grid points
+
+
+@dataclass(eq=False)
+class Schematic:
+    """What the route schematic draws besides the stops' and platforms' grid
+    points: where ways between stops turn, the rivers, the districts' areas
+    and the lines' colours."""
+
+    bends: dict  # (stop name, stop name) as data/schematic_bends.tsv lists them -> grid point
+    rivers: list  # SchematicRiver
+    areas: list  # SchematicArea, by district number
+    colours: dict  # (mode, number as text) -> "#rrggbb"; a suburban line's mode is "электропоезд"
 
 
 @dataclass(eq=False)
@@ -125,7 +163,7 @@ class City:
     NAME = "Сольвитинск"
 
     def __init__(self):
-        self.districts = {int(n): name for n, name in read_table("districts.tsv")}
+        self.districts = {int(row[0]): row[1] for row in read_table("districts.tsv")}
         self.rivers = {r[0]: River(r[0], r[1], r[2], r[3], [int(d) for d in r[4].split(",")])
                        for r in read_table("rivers.tsv")}
         self.places = {}
@@ -138,7 +176,7 @@ class City:
         self.stops = {}
         for row in read_table("stops.tsv"):
             stop = Stop(row[0], self.places[row[1]], (int(row[2]), int(row[3])),
-                        row[4] if len(row) > 4 else "")
+                        row[6] if len(row) > 6 else "", (int(row[4]), int(row[5])))
             self.stops[stop.name] = stop
             stop.place.stops.append(stop)
         self.routes = []
@@ -148,6 +186,7 @@ class City:
             for stop in route.stops:
                 stop.routes.append(route)
         self._read_rail()
+        self.schematic = self._read_schematic()
         self.landmarks = {}  # street name -> the stop it is named after
         for stop, streets in read_table("landmarks.tsv"):
             for street in streets.split("; "):
@@ -171,22 +210,49 @@ class City:
         self.rail_lines = []
         self.platforms = []
         self.main_station = None
-        for direction, name, places, stop in read_table("platforms.tsv"):
+        for direction, name, places, stop, column, row, bend in read_table("platforms.tsv"):
             if not self.rail_lines or self.rail_lines[-1].direction != direction:
                 self.rail_lines.append(RailLine(direction, []))
             line = self.rail_lines[-1]
+            grid = (int(column), int(row))
             if name == MAIN_STATION:
                 if self.main_station is None:
                     self.main_station = Platform(name, [], self.stops[stop],
-                                                 self.stops[stop].position)
+                                                 self.stops[stop].position, grid=grid)
                 line.platforms.append(self.main_station)
                 continue
             served = [self.places[p] for p in places.split(",")]
-            platform = Platform(name, served, self.stops[stop], self.stops[stop].position, line)
+            platform = Platform(name, served, self.stops[stop], self.stops[stop].position, line,
+                                grid)
+            if bend:
+                line.bends[platform] = tuple(int(v) for v in bend.split(" "))
             line.platforms.append(platform)
             self.platforms.append(platform)
             for place in served:
                 place.platforms.append(platform)
+
+    def _read_schematic(self):
+        def point(text):
+            column, row = text.split(" ")
+            return int(column), int(row)
+
+        def half_point(text):
+            return tuple(float(v) for v in text.split(" "))
+
+        bends = {(a, b): point(at) for a, b, at in read_table("schematic_bends.tsv")}
+        rivers = []
+        for row in read_table("rivers.tsv"):
+            if len(row) > 6 and row[6]:
+                bridges = [tuple(point(p) for p in b.split(" - ")) for b in row[8].split("; ")] \
+                    if row[8] else []
+                rivers.append(SchematicRiver(row[0], row[6], [point(p) for p in row[7].split("; ")],
+                                             bridges))
+        areas = [SchematicArea(row[1], point(row[2]),
+                               [[half_point(p) for p in part.split("; ")]
+                                for part in row[3].split(" | ")])
+                 for row in read_table("districts.tsv")]
+        colours = {(mode, number): colour for mode, number, colour in read_table("line_colours.tsv")}
+        return Schematic(bends, rivers, areas, colours)
 
     def _check(self):
         for place in self.places.values():

@@ -14,13 +14,9 @@ directions texts, written from the same plan, name its routes and stops.
 Deterministic: the same data files give the same file, byte for byte.
 """
 
-import argparse
-import sys
-from pathlib import Path
-
+import sourcefile
 from city import City
 
-ROOT = Path(__file__).resolve().parents[2]
 HEADER = ("VEHICLE", "ROUTE", "REMARK", "POSITION", "STOP", "BESIDE")
 # How the table names a suburban train; its lines are named by their
 # direction, as the texts do ("электропоездом северного направления").
@@ -61,28 +57,9 @@ def check(table):
 def source_text(city):
     table = list(rows(city))
     check(table)
-    lines = ["\t".join(HEADER)] + ["\t".join(row) for row in table]
-    text = "\n".join(lines) + "\n"
-    text.encode("cp1251")  # every character must have its Windows-1251 byte
-    return text
-
-
-def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--out", type=Path, default=ROOT / "resources/source/routes.tsv")
-    parser.add_argument("--check", action="store_true",
-                        help="write nothing; fail when the file differs from what it makes")
-    args = parser.parse_args()
-
-    text = source_text(City())
-    if args.check:
-        if not args.out.exists() or args.out.read_text(encoding="utf-8") != text:
-            sys.exit(f"{args.out} is not what the generator makes: run it again")
-        print(f"{args.out} is what the generator makes")
-        return
-    args.out.write_text(text, encoding="utf-8")
-    print(f"{args.out}: {text.count(chr(10)) - 1} route stops")
+    return sourcefile.table_text(HEADER, table)
 
 
 if __name__ == "__main__":
-    main()
+    sourcefile.main(__doc__.splitlines()[0], sourcefile.ROOT / "resources/source/routes.tsv",
+                    lambda: source_text(City()), "route stops")

@@ -113,7 +113,7 @@ class Data:
         self.stops = {}
         for row in read_rows("stops.tsv"):
             stop = Stop(row[0], self.places[row[1]], (int(row[2]), int(row[3])),
-                        row[4] if len(row) > 4 else "")
+                        row[6] if len(row) > 6 else "")
             self.stops[stop.name] = stop
             stop.place.stops.append(stop)
         self.routes = {}
