@@ -220,8 +220,7 @@ std::uint32_t lettersOf(std::string_view word) {
 }
 
 Word wordOf(std::string_view text) {
-  return {text, lettersOf(text), lettersOf(text.substr(0, kFirstLetters)),
-          static_cast<std::uint8_t>(allowance(text))};
+  return {text, lettersOf(text), static_cast<std::uint8_t>(allowance(text))};
 }
 
 namespace {
@@ -313,16 +312,15 @@ bool mayBeNear(const Pattern& typed, const Word& known, bool unfinished) {
                         fewMissing(known.letters, word.letters, whole);
   // An unfinished word is near a beginning of the word: one no longer than
   // it and its allowance. The whole word's letters hold those of any
-  // beginning; the first few are in every beginning as long as the typed
-  // word less its allowance.
+  // beginning; the letters of its beginning as long as the typed word less
+  // its allowance are in every one.
   const int begunBound = unfinished ? word.allowance : 0;
   const std::size_t size = word.text.size();
   bool begunMay = false;
   if (begunBound > 0 && size <= known.text.size() + static_cast<std::size_t>(begunBound)) {
     const auto bound = static_cast<std::size_t>(begunBound);
     const std::size_t least = size > bound ? size - bound : 0;
-    const std::uint32_t shortest =
-        least >= kFirstLetters ? known.firstLetters : lettersOf(known.text.substr(0, least));
+    const std::uint32_t shortest = lettersOf(known.text.substr(0, least));
     begunMay = fewMissing(shortest, word.letters, begunBound) &&
                fewMissing(word.letters, known.letters, begunBound);
   }

@@ -37,11 +37,9 @@ std::optional<int> nearness(std::string_view typed, std::string_view word, bool 
 // vocabulary makes these once per word. Intentionally copyable.
 struct Word {
   std::string_view text;
-  std::uint32_t letters = 0;       // bit k set iff the word holds the k-th small letter а … я
-  std::uint32_t firstLetters = 0;  // the same for its first kFirstLetters letters
-  std::uint8_t allowance = 0;      // allowance(text)
+  std::uint32_t letters = 0;   // bit k set iff the word holds the k-th small letter а … я
+  std::uint8_t allowance = 0;  // allowance(text)
 };
-inline constexpr std::size_t kFirstLetters = 4;
 std::uint32_t lettersOf(std::string_view word);
 Word wordOf(std::string_view text);
 
