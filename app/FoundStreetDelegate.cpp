@@ -93,6 +93,7 @@ TFoundLine TFoundStreetDelegate::fitted(const TFoundLine& line, const QFont& fon
 
 void TFoundStreetDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                                  const QModelIndex& index) const {
+  const bool heading = index.data(TFoundStreetsModel::HeadingRole).toBool();
   // The style draws only the row's panel (background, selection, focus): the
   // model's data, its plain text above all, which costs a match, is not asked for.
   QStyleOptionViewItem panel = option;
@@ -111,9 +112,19 @@ void TFoundStreetDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
   const QRectF text = QRectF(option.rect).adjusted(kMargin, kMargin, -kMargin, -kMargin);
   const qreal lineHeight = option.fontMetrics.height();
   const auto lines = index.data(TFoundStreetsModel::LinesRole).value<TFoundLines>();
-  drawLine(painter, lines.name, option.font, text.topLeft(), text.width());
-  drawLine(painter, lines.excerpt, option.font, text.topLeft() + QPointF(0, lineHeight),
-           text.width());
+  if (heading) {
+    // Over the rows it heads: on the row's lower line, a rule above it.
+    const QPointF at = text.topLeft() + QPointF(0, lineHeight);
+    painter->setPen(option.palette.color(group, QPalette::Mid));
+    painter->drawLine(QPointF(text.left(), at.y() - kMargin),
+                      QPointF(text.right(), at.y() - kMargin));
+    painter->setPen(option.palette.color(group, QPalette::Text));
+    drawLine(painter, lines.name, option.font, at, text.width());
+  } else {
+    drawLine(painter, lines.name, option.font, text.topLeft(), text.width());
+    drawLine(painter, lines.excerpt, option.font, text.topLeft() + QPointF(0, lineHeight),
+             text.width());
+  }
   painter->restore();
 }
 

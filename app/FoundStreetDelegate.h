@@ -6,7 +6,8 @@ struct TFoundLine;
 
 // Paints a found street in two lines: the name line, then the excerpt (the
 // model's LinesRole, asked once per row), each with its bold runs, each cut
-// at the row's width (fitted()). Every row is two lines of the view's font high.
+// at the row's width (fitted()); a heading row (HeadingRole) as one line at
+// its foot, under a rule. Every row is two lines of the view's font high.
 class TFoundStreetDelegate final : public QStyledItemDelegate {
   Q_OBJECT
 

@@ -12,8 +12,7 @@
 #include "app/UnitMain.h"
 #include "bench/BenchReporter.h"
 #include "bench/WindowBenchApplication.h"
-#include "table/FindQuery.h"
-#include "table/StreetFinder.h"
+#include "table/StreetSearch.h"
 
 #include <benchmark/benchmark.h>
 
@@ -93,10 +92,9 @@ void keystroke(benchmark::State& state) {
 }
 
 void findOnly(benchmark::State& state) {
-  const StreetFinder finder(windows().form->streets());
-  const FindQuery query = FindQuery::parse("побед");
+  const StreetSearch search(windows().form->streets());
   for (auto _ : state)
-    benchmark::DoNotOptimize(finder.find(query, kAllFindFields).size());
+    benchmark::DoNotOptimize(search.search("побед", kAllFindFields).hits.size());
 }
 
 void repaintOnly(benchmark::State& state) {
