@@ -4,7 +4,10 @@
 
 #include <QApplication>
 #include <QPainter>
+#include <QPixmap>
+#include <QPixmapCache>
 #include <QTextLayout>
+#include <QtMath>
 
 namespace {
 
@@ -62,8 +65,8 @@ LaidOutLine layOutLine(QTextLayout& layout, const TFoundLine& line, qreal width,
 }
 
 // Draws `line` at `origin` in one line no wider than `width` (fitted()).
-void drawLine(QPainter* painter, const TFoundLine& line, const QFont& font, QPointF origin,
-              qreal width) {
+void layOutAndDraw(QPainter* painter, const TFoundLine& line, const QFont& font, QPointF origin,
+                   qreal width) {
   QTextLayout layout(line.text, font, painter->device());
   const LaidOutLine laid = layOutLine(layout, line, width, ellipsisWidth(font, painter->device()));
   layout.draw(painter, origin);
@@ -73,6 +76,45 @@ void drawLine(QPainter* painter, const TFoundLine& line, const QFont& font, QPoi
     painter->drawText(origin + QPointF(first.naturalTextWidth(), first.ascent()),
                       QString(kEllipsis));
   }
+}
+
+// What tells a line's picture from another's.
+QString pictureKey(const TFoundLine& line, const QFont& font, QSize size, const QColor& colour,
+                   qreal ratio) {
+  QString key = QStringLiteral("found:%1:%2x%3:%4:%5:")
+                    .arg(font.key())
+                    .arg(size.width())
+                    .arg(size.height())
+                    .arg(colour.rgba())
+                    .arg(ratio);
+  for (const TFoundLine::Run& run : line.bold)
+    key += QString::number(run.at) + u',' + QString::number(run.length) + u';';
+  return key + u':' + line.text;
+}
+
+// Draws `line` as layOutAndDraw() does, in the painter's pen colour, in a
+// `width` × `height` picture at `origin`. Laying text out is the costly part
+// of painting a row: the picture is kept in the pixmap cache, so that a
+// repaint, or a new answer that shows the same line again, lays out nothing.
+void drawLine(QPainter* painter, const TFoundLine& line, const QFont& font, QPointF origin,
+              qreal width, qreal height) {
+  if (line.text.isEmpty() || width <= 0)
+    return;
+  const qreal ratio = painter->device()->devicePixelRatioF();
+  const QSize size(qCeil(width), qCeil(height));
+  const QString key = pictureKey(line, font, size, painter->pen().color(), ratio);
+  QPixmap picture;
+  if (!QPixmapCache::find(key, &picture)) {
+    picture = QPixmap(size * ratio);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::transparent);
+    QPainter onPicture(&picture);
+    onPicture.setPen(painter->pen());
+    layOutAndDraw(&onPicture, line, font, QPointF(0, 0), width);
+    onPicture.end();
+    QPixmapCache::insert(key, picture);
+  }
+  painter->drawPixmap(origin, picture);
 }
 
 }  // namespace
@@ -119,11 +161,11 @@ void TFoundStreetDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     painter->drawLine(QPointF(text.left(), at.y() - kMargin),
                       QPointF(text.right(), at.y() - kMargin));
     painter->setPen(option.palette.color(group, QPalette::Text));
-    drawLine(painter, lines.name, option.font, at, text.width());
+    drawLine(painter, lines.name, option.font, at, text.width(), lineHeight);
   } else {
-    drawLine(painter, lines.name, option.font, text.topLeft(), text.width());
+    drawLine(painter, lines.name, option.font, text.topLeft(), text.width(), lineHeight);
     drawLine(painter, lines.excerpt, option.font, text.topLeft() + QPointF(0, lineHeight),
-             text.width());
+             text.width(), lineHeight);
   }
   painter->restore();
 }

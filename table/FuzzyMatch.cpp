@@ -215,6 +215,9 @@ std::uint32_t lettersOf(std::string_view word) {
     const auto b = static_cast<std::uint8_t>(c);
     if (b >= 0xE0)  // а … я
       letters |= std::uint32_t{1} << (b - 0xE0U);
+    else if (b >= 'a' &&
+             b <= 'z')  // sharing bits with а … щ: a word's bits still hold its letters'
+      letters |= std::uint32_t{1} << (b - 'a');
   }
   return letters;
 }

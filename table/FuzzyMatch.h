@@ -37,7 +37,9 @@ std::optional<int> nearness(std::string_view typed, std::string_view word, bool 
 // vocabulary makes these once per word. Intentionally copyable.
 struct Word {
   std::string_view text;
-  std::uint32_t letters = 0;   // bit k set iff the word holds the k-th small letter а … я
+  // Bit k set iff the word holds the k-th small letter а … я or the k-th
+  // Latin letter a … z: two words with a letter in common share its bit.
+  std::uint32_t letters = 0;
   std::uint8_t allowance = 0;  // allowance(text)
 };
 std::uint32_t lettersOf(std::string_view word);
