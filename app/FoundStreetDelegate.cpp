@@ -5,9 +5,10 @@
 #include <QApplication>
 #include <QPainter>
 #include <QPixmap>
-#include <QPixmapCache>
 #include <QTextLayout>
 #include <QtMath>
+
+#include <memory>
 
 namespace {
 
@@ -92,31 +93,6 @@ QString pictureKey(const TFoundLine& line, const QFont& font, QSize size, const 
   return key + u':' + line.text;
 }
 
-// Draws `line` as layOutAndDraw() does, in the painter's pen colour, in a
-// `width` × `height` picture at `origin`. Laying text out is the costly part
-// of painting a row: the picture is kept in the pixmap cache, so that a
-// repaint, or a new answer that shows the same line again, lays out nothing.
-void drawLine(QPainter* painter, const TFoundLine& line, const QFont& font, QPointF origin,
-              qreal width, qreal height) {
-  if (line.text.isEmpty() || width <= 0)
-    return;
-  const qreal ratio = painter->device()->devicePixelRatioF();
-  const QSize size(qCeil(width), qCeil(height));
-  const QString key = pictureKey(line, font, size, painter->pen().color(), ratio);
-  QPixmap picture;
-  if (!QPixmapCache::find(key, &picture)) {
-    picture = QPixmap(size * ratio);
-    picture.setDevicePixelRatio(ratio);
-    picture.fill(Qt::transparent);
-    QPainter onPicture(&picture);
-    onPicture.setPen(painter->pen());
-    layOutAndDraw(&onPicture, line, font, QPointF(0, 0), width);
-    onPicture.end();
-    QPixmapCache::insert(key, picture);
-  }
-  painter->drawPixmap(origin, picture);
-}
-
 }  // namespace
 
 TFoundLine TFoundStreetDelegate::fitted(const TFoundLine& line, const QFont& font, qreal width,
@@ -131,6 +107,30 @@ TFoundLine TFoundStreetDelegate::fitted(const TFoundLine& line, const QFont& fon
       fit.bold.append({run.at, std::min(run.length, laid.length - run.at)});
   }
   return fit;
+}
+
+void TFoundStreetDelegate::drawLine(QPainter* painter, const TFoundLine& line, const QFont& font,
+                                    QPointF origin, qreal width, qreal height) const {
+  if (line.text.isEmpty() || width <= 0)
+    return;
+  const qreal ratio = painter->device()->devicePixelRatioF();
+  const QSize size(qCeil(width), qCeil(height));
+  const QString key = pictureKey(line, font, size, painter->pen().color(), ratio);
+  if (const QPixmap* kept = pictures_.object(key)) {
+    painter->drawPixmap(origin, *kept);
+    return;
+  }
+  auto picture = std::make_unique<QPixmap>(size * ratio);
+  picture->setDevicePixelRatio(ratio);
+  picture->fill(Qt::transparent);
+  QPainter onPicture(picture.get());
+  onPicture.setPen(painter->pen());
+  layOutAndDraw(&onPicture, line, font, QPointF(0, 0), width);
+  onPicture.end();
+  painter->drawPixmap(origin, *picture);
+  const qint64 bytes = qint64(picture->width()) * picture->height() * picture->depth() / 8;
+  pictures_.insert(key, picture.release(),
+                   static_cast<qsizetype>(std::max<qint64>(1, bytes / 1024)));
 }
 
 void TFoundStreetDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
