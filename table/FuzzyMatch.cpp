@@ -5,12 +5,17 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace fuzzy {
 namespace {
+
+bool isLatin(char c) {
+  return c >= 'a' && c <= 'z';
+}
 
 // The confusions, each half an edit: a letter written for another (both
 // ways), a letter dropped or added (the second empty), two letters for one.
@@ -29,6 +34,10 @@ constexpr int kInfinity = 1 << 20;
 struct Costs {
   std::array<std::array<std::uint8_t, 256>, 256> substitute{};
   std::array<std::uint8_t, 256> dropOrAdd{};  // deleting or inserting the letter
+  // Per small letter а … я (bit k for the k-th), the letters that stand for
+  // it at half an edit, and those that may be dropped or added so.
+  std::array<std::uint32_t, 32> cheapFor{};
+  std::uint32_t cheapToDrop = 0;
   std::array<bool, 256> consonant{};
   struct TwoForOne {
     char one;
@@ -64,6 +73,14 @@ Costs makeCosts() {
   const std::string consonants = cp1251::fromUtf8(kConsonants).value();
   for (const char consonant : consonants)
     c.consonant[static_cast<std::uint8_t>(consonant)] = true;
+  for (std::size_t a = 0; a < 32; ++a) {
+    for (std::size_t b = 0; b < 32; ++b) {
+      if (c.substitute[0xE0 + a][0xE0 + b] == 1)
+        c.cheapFor[a] |= std::uint32_t{1} << b;
+    }
+    if (c.dropOrAdd[0xE0 + a] == 1)
+      c.cheapToDrop |= std::uint32_t{1} << a;
+  }
   return c;
 }
 
@@ -228,13 +245,36 @@ Word wordOf(std::string_view text) {
 
 namespace {
 
-// Returns true iff `letters` has at most `most` bits set.
-bool atMost(std::uint32_t letters, int most) {
-  for (int n = 0; letters != 0; ++n, letters &= letters - 1) {
-    if (n == most)
-      return false;
+constexpr std::uint32_t kTe = std::uint32_t{1} << (0xF2 - 0xE0);   // т
+constexpr std::uint32_t kEs = std::uint32_t{1} << (0xF1 - 0xE0);   // с
+constexpr std::uint32_t kTse = std::uint32_t{1} << (0xF6 - 0xE0);  // ц
+
+// Returns true iff the letters of `from` missing from `in` cost at most
+// `most` half edits. Each costs an edit of its own, half a one where a
+// letter of `in` stands for it at half an edit or it may be dropped (ь, ъ),
+// a whole one else; т and с for a ц of `in` cost half together. (A Latin
+// letter shares its bit with a Russian one and may be counted as cheap as
+// that: the count stays a least cost.)
+bool fewMissing(std::uint32_t from, std::uint32_t in, int most) {
+  std::uint32_t gone = from & ~in;
+  int cost = 0;
+  if ((gone & kTe) && (gone & kEs) && (in & kTse)) {
+    gone &= ~(kTe | kEs);
+    cost = 1;
   }
-  return true;
+  // Most words are settled by the count alone.
+  const int count = std::popcount(gone);
+  if (cost + count > most)
+    return false;
+  if (cost + kEditCost * count <= most)
+    return true;
+  const Costs& c = costs();
+  for (; gone != 0 && cost <= most; gone &= gone - 1) {
+    const auto letter = static_cast<std::size_t>(std::countr_zero(gone));
+    const bool cheap = (c.cheapFor[letter] & in) != 0 || (c.cheapToDrop >> letter & 1) != 0;
+    cost += cheap ? 1 : kEditCost;
+  }
+  return cost <= most;
 }
 
 }  // namespace
@@ -244,6 +284,7 @@ Pattern patternOf(std::string_view typed) {
   pattern.word = wordOf(typed);
   for (std::size_t i = 0; i < std::min(typed.size(), kLongestWord); ++i)
     pattern.places[static_cast<std::uint8_t>(typed[i])] |= std::uint64_t{1} << i;
+  pattern.latinLetters = static_cast<int>(std::count_if(typed.begin(), typed.end(), isLatin));
   return pattern;
 }
 
@@ -296,17 +337,12 @@ bool mayBeNear(const Pattern& typed, const Word& known, bool unfinished) {
   if (word.text.size() > kLongestWord || known.text.size() > kLongestWord ||
       (!unfinished && known.allowance == 0))
     return known.text == word.text;
-  // Each letter of one word missing from the other takes an edit of at least
-  // half cost; ц for тс mends two at once.
-  constexpr std::uint32_t te = std::uint32_t{1} << (0xF2 - 0xE0);      // т
-  constexpr std::uint32_t es = std::uint32_t{1} << (0xF1 - 0xE0);      // с
-  constexpr std::uint32_t tseBit = std::uint32_t{1} << (0xF6 - 0xE0);  // ц
-  const auto fewMissing = [&](std::uint32_t from, std::uint32_t in, int most) {
-    std::uint32_t gone = from & ~in;
-    if ((gone & te) && (gone & es))
-      gone &= ~es;
-    return atMost(gone, most);
-  };
+  // Each Latin letter of a typed word costs a whole edit in a word that has none.
+  if (typed.latinLetters > 0 &&
+      2 * typed.latinLetters > std::max<int>(known.allowance, unfinished ? word.allowance : 0) &&
+      std::none_of(known.text.begin(), known.text.end(), isLatin))
+    return false;
+  // Each letter of one word missing from the other takes an edit (fewMissing).
   const int whole = known.allowance;
   const std::size_t shorter = std::min(word.text.size(), known.text.size());
   const std::size_t longer = std::max(word.text.size(), known.text.size());
@@ -335,7 +371,7 @@ bool mayBeNear(const Pattern& typed, const Word& known, bool unfinished) {
     return true;
   // Every edit costs at least half, so the plain distance is at most the
   // cost; only ц for тс, two plain edits, costs half: with a ц about, twice.
-  const bool tse = ((word.letters | known.letters) & tseBit) != 0;
+  const bool tse = ((word.letters | known.letters) & kTse) != 0;
   const int wholeLimit = wholeMay ? (tse ? 2 : 1) * whole : -1;
   const int begunLimit = begunMay ? (tse ? 2 : 1) * begunBound : -1;
   int plainWhole = 0;

@@ -51,6 +51,7 @@ Word wordOf(std::string_view text);
 struct Pattern {
   Word word;
   std::array<std::uint64_t, 256> places{};
+  int latinLetters = 0;  // of a … z: no confusion makes one of them cheap
 };
 Pattern patternOf(std::string_view typed);
 

@@ -844,14 +844,20 @@ SearchMatch StreetSearch::match(const SearchAnswer& answer, const SearchHit& hit
   }
   if (hit.tier == SearchTier::Near) {
     const QueryReading& reading = answer.readings[hit.reading];
+    std::vector<fuzzy::Pattern> typed;
+    typed.reserve(reading.words.size());
+    for (const NameWord& word : reading.words)
+      typed.push_back(fuzzy::patternOf(word.raw));
     for (std::size_t f = 0; f < kFindFieldCount; ++f) {
       if (!(answer.fields & (1U << f)))
         continue;
       const std::string folded = find_text::fold(streetText(record, kStreetTextFields[f]));
       find_text::forEachWord(folded, [&](std::size_t at, std::string_view word) {
-        for (std::size_t w = 0; w < reading.words.size(); ++w) {
-          const bool unfinished = reading.unfinished && w + 1 == reading.words.size();
-          if (fuzzy::nearness(reading.words[w].raw, word, unfinished)) {
+        const fuzzy::Word known = fuzzy::wordOf(word);
+        for (std::size_t w = 0; w < typed.size(); ++w) {
+          const bool unfinished = reading.unfinished && w + 1 == typed.size();
+          if (fuzzy::mayBeNear(typed[w], known, unfinished) &&
+              fuzzy::nearness(reading.words[w].raw, word, unfinished)) {
             found.highlights[f].push_back({at, word.size()});
             return;
           }

@@ -50,6 +50,14 @@ void type(QWidget* target, const QString& text) {
   }
 }
 
+// The keys that lead on from a search box or query: a column "key".
+void addKeysOnward() {
+  QTest::addColumn<int>("key");
+  QTest::newRow("Down") << int(Qt::Key_Down);
+  QTest::newRow("Return") << int(Qt::Key_Return);
+  QTest::newRow("Enter") << int(Qt::Key_Enter);
+}
+
 // qWaitForWindowActive() counts a window as active while its owner is.
 bool becomesActive(QWidget* window) {
   return QTest::qWaitFor([window] { return window->isActiveWindow(); });
@@ -69,6 +77,29 @@ QString nameOfStreet(const StreetTable& table, const TFoundStreetsModel& model, 
   return QString::fromStdString(
       StreetTable::fieldText(table.recordInNameOrder(street), StreetField::Descript));
 }
+
+// What a view asks a model for, row by row and role by role.
+class AskedRoles final : public QIdentityProxyModel {
+ public:
+  QVariant data(const QModelIndex& index, int role) const override {
+    ++asked[{index.row(), role}];
+    return QIdentityProxyModel::data(index, role);
+  }
+  mutable QMap<std::pair<int, int>, int> asked;
+};
+
+// A list of the streets a query finds, its model's roles counted.
+struct CountedList {
+  CountedList(const StreetTable& table, const QString& query) : search(table), model(search) {
+    model.find(query, kAllFindFields);
+    roles.setSourceModel(&model);
+    view.setModel(&roles);
+  }
+  const StreetSearch search;
+  TFoundStreetsModel model;
+  AskedRoles roles;
+  QListView view;
+};
 
 // A street as the clipboard should hold it, from the table's own texts:
 // the name, then each text after the main window's caption.
@@ -580,10 +611,7 @@ void TestFindWindow::choosingAHouseSelectsItsDirections() {
 }
 
 void TestFindWindow::emptyMainListLeadsHere_data() {
-  QTest::addColumn<int>("key");
-  QTest::newRow("Enter") << int(Qt::Key_Enter);
-  QTest::newRow("Return") << int(Qt::Key_Return);
-  QTest::newRow("Down") << int(Qt::Key_Down);
+  addKeysOnward();
 }
 
 void TestFindWindow::emptyMainListLeadsHere() {
@@ -680,26 +708,12 @@ void TestFindWindow::typeAheadComparesOnlyNames() {
   QCOMPARE(nameOfRow(results()->currentIndex().row()), u"Победы, площадь"_s);
   // What type-ahead asks the model for: no row's text, which costs a match
   // and the lines; the names alone are compared, one per row.
-  class AskedRoles final : public QIdentityProxyModel {
-   public:
-    QVariant data(const QModelIndex& index, int role) const override {
-      ++asked;
-      return QIdentityProxyModel::data(index, role);
-    }
-    mutable int asked = 0;
-  };
-  const StreetSearch search(form_->streets());
-  TFoundStreetsModel model(search);
-  model.find(u"побед"_s, kAllFindFields);
-  AskedRoles roles;
-  roles.setSourceModel(&model);
-  QListView view;
-  view.setModel(&roles);
-  view.setCurrentIndex(roles.index(0, 0));
-  roles.asked = 0;
-  view.keyboardSearch(u"сп"_s);
-  QCOMPARE(roles.asked, 0);
-  QCOMPARE(nameOfStreet(form_->streets(), model, view.currentIndex().row()),
+  CountedList list(form_->streets(), u"побед"_s);
+  list.view.setCurrentIndex(list.roles.index(0, 0));
+  list.roles.asked.clear();
+  list.view.keyboardSearch(u"сп"_s);
+  QCOMPARE(list.roles.asked.size(), 0);
+  QCOMPARE(nameOfStreet(form_->streets(), list.model, list.view.currentIndex().row()),
            u"Спортивный проезд"_s);
 }
 
@@ -719,10 +733,7 @@ void TestFindWindow::tabbingInShowsTheStreetChosen() {
 }
 
 void TestFindWindow::keysFromTheQueryToTheResults_data() {
-  QTest::addColumn<int>("key");
-  QTest::newRow("Down") << int(Qt::Key_Down);
-  QTest::newRow("Return") << int(Qt::Key_Return);
-  QTest::newRow("Enter") << int(Qt::Key_Enter);
+  addKeysOnward();
 }
 
 void TestFindWindow::keysFromTheQueryToTheResults() {
@@ -892,21 +903,10 @@ void TestFindWindow::modelUnderTheTester() {
 
 void TestFindWindow::paintsEachRowFromOneAnswer() {
   // What the model is asked for, row by row, as the list paints.
-  class AskedRoles final : public QIdentityProxyModel {
-   public:
-    QVariant data(const QModelIndex& index, int role) const override {
-      ++asked[{index.row(), role}];
-      return QIdentityProxyModel::data(index, role);
-    }
-    mutable QMap<std::pair<int, int>, int> asked;
-  };
-  const StreetSearch search(form_->streets());
-  TFoundStreetsModel model(search);
-  model.find(u"трамвай 4"_s, kAllFindFields);
-  AskedRoles roles;
-  roles.setSourceModel(&model);
-  QListView view;
-  view.setModel(&roles);
+  CountedList list(form_->streets(), u"трамвай 4"_s);
+  QListView& view = list.view;
+  AskedRoles& roles = list.roles;
+  const TFoundStreetsModel& model = list.model;
   view.setItemDelegate(new TFoundStreetDelegate(&view));
   view.resize(400, 300);
   view.show();
