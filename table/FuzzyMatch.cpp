@@ -34,10 +34,6 @@ constexpr int kInfinity = 1 << 20;
 struct Costs {
   std::array<std::array<std::uint8_t, 256>, 256> substitute{};
   std::array<std::uint8_t, 256> dropOrAdd{};  // deleting or inserting the letter
-  // Per small letter а … я (bit k for the k-th), the letters that stand for
-  // it at half an edit, and those that may be dropped or added so.
-  std::array<std::uint32_t, 32> cheapFor{};
-  std::uint32_t cheapToDrop = 0;
   std::array<bool, 256> consonant{};
   struct TwoForOne {
     char one;
@@ -73,14 +69,6 @@ Costs makeCosts() {
   const std::string consonants = cp1251::fromUtf8(kConsonants).value();
   for (const char consonant : consonants)
     c.consonant[static_cast<std::uint8_t>(consonant)] = true;
-  for (std::size_t a = 0; a < 32; ++a) {
-    for (std::size_t b = 0; b < 32; ++b) {
-      if (c.substitute[0xE0 + a][0xE0 + b] == 1)
-        c.cheapFor[a] |= std::uint32_t{1} << b;
-    }
-    if (c.dropOrAdd[0xE0 + a] == 1)
-      c.cheapToDrop |= std::uint32_t{1} << a;
-  }
   return c;
 }
 
@@ -249,32 +237,13 @@ constexpr std::uint32_t kTe = std::uint32_t{1} << (0xF2 - 0xE0);   // т
 constexpr std::uint32_t kEs = std::uint32_t{1} << (0xF1 - 0xE0);   // с
 constexpr std::uint32_t kTse = std::uint32_t{1} << (0xF6 - 0xE0);  // ц
 
-// Returns true iff the letters of `from` missing from `in` cost at most
-// `most` half edits. Each costs an edit of its own, half a one where a
-// letter of `in` stands for it at half an edit or it may be dropped (ь, ъ),
-// a whole one else; т and с for a ц of `in` cost half together. (A Latin
-// letter shares its bit with a Russian one and may be counted as cheap as
-// that: the count stays a least cost.)
+// Returns true iff at most `most` letters of `from` are missing from `in`:
+// each takes an edit of at least half cost, and ц for тс mends two at once.
 bool fewMissing(std::uint32_t from, std::uint32_t in, int most) {
   std::uint32_t gone = from & ~in;
-  int cost = 0;
-  if ((gone & kTe) && (gone & kEs) && (in & kTse)) {
-    gone &= ~(kTe | kEs);
-    cost = 1;
-  }
-  // Most words are settled by the count alone.
-  const int count = std::popcount(gone);
-  if (cost + count > most)
-    return false;
-  if (cost + kEditCost * count <= most)
-    return true;
-  const Costs& c = costs();
-  for (; gone != 0 && cost <= most; gone &= gone - 1) {
-    const auto letter = static_cast<std::size_t>(std::countr_zero(gone));
-    const bool cheap = (c.cheapFor[letter] & in) != 0 || (c.cheapToDrop >> letter & 1) != 0;
-    cost += cheap ? 1 : kEditCost;
-  }
-  return cost <= most;
+  if ((gone & kTe) && (gone & kEs))
+    gone &= ~kEs;
+  return std::popcount(gone) <= most;
 }
 
 }  // namespace
@@ -342,7 +311,7 @@ bool mayBeNear(const Pattern& typed, const Word& known, bool unfinished) {
       2 * typed.latinLetters > std::max<int>(known.allowance, unfinished ? word.allowance : 0) &&
       std::none_of(known.text.begin(), known.text.end(), isLatin))
     return false;
-  // Each letter of one word missing from the other takes an edit (fewMissing).
+  // Each letter of one word missing from the other takes an edit.
   const int whole = known.allowance;
   const std::size_t shorter = std::min(word.text.size(), known.text.size());
   const std::size_t longer = std::max(word.text.size(), known.text.size());
