@@ -155,11 +155,14 @@ void TFoundStreetDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
   const qreal lineHeight = option.fontMetrics.height();
   const auto lines = index.data(TFoundStreetsModel::LinesRole).value<TFoundLines>();
   if (heading) {
-    // Over the rows it heads: on the row's lower line, a rule above it.
+    // Over the rows it heads: on the row's lower line, a rule above it that
+    // parts them from the rows before (none when it is the first row).
     const QPointF at = text.topLeft() + QPointF(0, lineHeight);
-    painter->setPen(option.palette.color(group, QPalette::Mid));
-    painter->drawLine(QPointF(text.left(), at.y() - kMargin),
-                      QPointF(text.right(), at.y() - kMargin));
+    if (index.row() > 0) {
+      painter->setPen(option.palette.color(group, QPalette::Mid));
+      painter->drawLine(QPointF(text.left(), at.y() - kMargin),
+                        QPointF(text.right(), at.y() - kMargin));
+    }
     painter->setPen(option.palette.color(group, QPalette::Text));
     drawLine(painter, lines.name, option.font, at, text.width(), lineHeight);
   } else {
