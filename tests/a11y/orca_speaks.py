@@ -140,9 +140,19 @@ def main(program_path, log_path):
         # completer's list has the focus: the options are read in the list.)
         report("after typing both ends", orca.wait_until(contains("Каширская"), TIMEOUT, mark,
                                                          "the street chosen"))
-        for key, index in [("Tab Tab Tab", 0), ("Down", 1)]:
+        # The completer's list closed, back in the window: only then on to the options.
+        from_field = program.find(pyatspi.ROLE_TEXT, "Откуда", within=journey)
+        wait_for(lambda: journey.getState().contains(pyatspi.STATE_ACTIVE)
+                 and from_field.getState().contains(pyatspi.STATE_FOCUSED), "Откуда's focus")
+        # One key at a time, as a user presses them: Orca that takes in a key
+        # after the focus it moved has already gone on says only the key.
+        for _ in range(2):
             mark = orca.mark()
-            program.key(*key.split())
+            program.key("Tab")
+            orca.wait_until(contains("tab"), TIMEOUT, mark, "Tab")
+        for key, index in [("Tab", 0), ("Down", 1)]:
+            mark = orca.mark()
+            program.key(key)
             option = options.getChildAtIndex(index).name
             said = orca.wait_until(contains(option), TIMEOUT, mark, "option %d read whole" % (index + 1))
             report("on option %d" % (index + 1), said)
