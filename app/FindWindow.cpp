@@ -9,6 +9,7 @@
 #include "controls/PlaceBeside.h"
 
 #include <QKeyEvent>
+#include <QPoint>
 
 namespace {
 
@@ -21,7 +22,7 @@ TFindWindow::TFindWindow(const StreetTable& table, TRecordCaptions captions, QWi
       ui(std::make_unique<Ui::FindWindow>()),
       table_(table),
       captions_(std::move(captions)),
-      finder_(table) {
+      search_(table) {
   ui->setupUi(this);
   // A window of its own that the window system keeps above its owner.
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -29,7 +30,7 @@ TFindWindow::TFindWindow(const StreetTable& table, TRecordCaptions captions, QWi
   setAttribute(Qt::WA_QuitOnClose, false);
   where_ = {ui->whereName, ui->whereLocation, ui->whereDirections, ui->whereNote};
   setUpLineEdit(ui->query);
-  model_ = new TFoundStreetsModel(table_, finder_, this);
+  model_ = new TFoundStreetsModel(search_, this);
   ui->results->setModel(model_);
   ui->results->setItemDelegate(new TFoundStreetDelegate(ui->results));
   // On a crowded screen the window may be as short as one row of results.
@@ -42,10 +43,11 @@ TFindWindow::TFindWindow(const StreetTable& table, TRecordCaptions captions, QWi
 }
 
 void TFindWindow::connectControls() {
-  connect(ui->query, &QLineEdit::textChanged, this, &TFindWindow::findAnew);
+  connect(ui->query, &QLineEdit::textChanged, this, &TFindWindow::findSoon);
   for (QCheckBox* box : where_)
-    connect(box, &QCheckBox::toggled, this, &TFindWindow::findAnew);
+    connect(box, &QCheckBox::toggled, this, &TFindWindow::findSoon);
   ui->query->installEventFilter(this);
+  ui->results->installEventFilter(this);
   connect(ui->results->selectionModel(), &QItemSelectionModel::currentChanged, this,
           &TFindWindow::currentChanged);
   // A click or Enter on the current street chooses it again: the main
@@ -69,19 +71,37 @@ void TFindWindow::addResultsAction(QAction* action) {
   ui->results->addAction(action);
 }
 
+void TFindWindow::openFor(const QString& query) {
+  ui->query->setText(query);
+  open();
+}
+
 bool TFindWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == ui->query && event->type() == QEvent::KeyPress && model_->rowCount() > 0) {
-    switch (static_cast<const QKeyEvent*>(event)->key()) {
-      case Qt::Key_Down:
-      case Qt::Key_Return:
-      case Qt::Key_Enter:
-        // The short way to the results, past the check boxes; coming in, the
-        // focus makes the first street current when none is.
-        ui->results->setFocus(Qt::TabFocusReason);
-        return true;
-      default:
+  if (event->type() != QEvent::KeyPress)
+    return QWidget::eventFilter(watched, event);
+  const auto* key = static_cast<const QKeyEvent*>(event);
+  if (watched == ui->results && key->matches(QKeySequence::Copy)) {
+    // The list's own copy would ask for a row's text, also with no row current.
+    copyCurrent();
+    return true;
+  }
+  if (watched != ui->query)
+    return QWidget::eventFilter(watched, event);
+  switch (key->key()) {
+    case Qt::Key_Down:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      // The short way to the results, past the check boxes, to the answer to
+      // the text as it stands; coming in, the focus makes the first street
+      // current when none is.
+      if (findPending_)
+        findAnew();
+      if (model_->found() + model_->nearFound() == 0)
         break;
-    }
+      ui->results->setFocus(Qt::TabFocusReason);
+      return true;
+    default:
+      break;
   }
   return QWidget::eventFilter(watched, event);
 }
@@ -95,18 +115,42 @@ FindFields TFindWindow::chosenFields() const {
   return fields;
 }
 
+void TFindWindow::findSoon() {
+  if (findPending_)
+    return;
+  findPending_ = true;
+  QMetaObject::invokeMethod(this, &TFindWindow::findAnew, Qt::QueuedConnection);
+}
+
 void TFindWindow::findAnew() {
+  if (!findPending_)
+    return;  // found already, for a key that needed the answer at once
+  findPending_ = false;
   model_->find(ui->query->text(), chosenFields());
   ui->actCopyRecord->setEnabled(ui->results->currentIndex().isValid());
   showCount();
 }
 
 void TFindWindow::showCount() {
-  QString text;
-  if (model_->found() > 0)
-    text = QStringLiteral("Найдено: %1").arg(model_->found());
+  const int found = model_->found();
+  const int near = model_->nearFound();
+  QStringList parts;
+  if (found > 0 && near > 0)
+    parts.append(QStringLiteral("Найдено: %1, похожих: %2").arg(found).arg(near));
+  else if (found > 0)
+    parts.append(QStringLiteral("Найдено: %1").arg(found));
+  else if (near > 0)
+    parts.append(QStringLiteral("Ничего не найдено, похожих: %1").arg(near));
   else if (model_->asked())
-    text = QStringLiteral("Ничего не найдено");
+    parts.append(QStringLiteral("Ничего не найдено"));
+  if (!model_->readAs().isEmpty())
+    parts.append(QStringLiteral("Показано для «%1»").arg(model_->readAs()));
+  if (model_->wordsIgnored() > 0) {
+    parts.append(QStringLiteral("Учтены первые %1 слов запроса, ещё %2 — нет")
+                     .arg(StreetSearch::kMostWords)
+                     .arg(model_->wordsIgnored()));
+  }
+  const QString text = parts.join(QStringLiteral(". "));
   // Read out each new count, as the main window's search is (a label's
   // change is not); the same count again is not.
   if (!text.isEmpty() && text != ui->count->text())
@@ -115,8 +159,9 @@ void TFindWindow::showCount() {
 }
 
 void TFindWindow::currentChanged(const QModelIndex& current) {
-  ui->actCopyRecord->setEnabled(current.isValid());
-  if (!current.isValid())
+  const bool street = current.isValid() && !current.data(TFoundStreetsModel::HeadingRole).toBool();
+  ui->actCopyRecord->setEnabled(street);
+  if (!street)
     return;
   // The row chosen is the one marked, also when the focus coming in made
   // the first row current without selecting it.
@@ -125,13 +170,18 @@ void TFindWindow::currentChanged(const QModelIndex& current) {
 }
 
 void TFindWindow::chooseRow(int row) {
-  emit streetChosen(model_->index(row).data(TFoundStreetsModel::StreetRowRole).toInt());
+  const QModelIndex chosen = model_->index(row);
+  const QVariant street = chosen.data(TFoundStreetsModel::StreetRowRole);
+  if (!street.isValid())
+    return;  // the heading
+  emit streetChosen(street.toInt());
+  const QVariant part = chosen.data(TFoundStreetsModel::DirectionsPartRole);
+  if (part.isValid())
+    emit directionsPartChosen(part.toPoint().x(), part.toPoint().y());
 }
 
 void TFindWindow::copyCurrent() {
-  const QModelIndex current = ui->results->currentIndex();
-  if (!current.isValid())
-    return;
-  const int street = current.data(TFoundStreetsModel::StreetRowRole).toInt();
-  copyRecord(table_.recordInNameOrder(street), captions_);
+  const QVariant street = ui->results->currentIndex().data(TFoundStreetsModel::StreetRowRole);
+  if (street.isValid())
+    copyRecord(table_.recordInNameOrder(street.toInt()), captions_);
 }

@@ -4,7 +4,11 @@
 
 #include <QApplication>
 #include <QPainter>
+#include <QPixmap>
 #include <QTextLayout>
+#include <QtMath>
+
+#include <memory>
 
 namespace {
 
@@ -62,8 +66,8 @@ LaidOutLine layOutLine(QTextLayout& layout, const TFoundLine& line, qreal width,
 }
 
 // Draws `line` at `origin` in one line no wider than `width` (fitted()).
-void drawLine(QPainter* painter, const TFoundLine& line, const QFont& font, QPointF origin,
-              qreal width) {
+void layOutAndDraw(QPainter* painter, const TFoundLine& line, const QFont& font, QPointF origin,
+                   qreal width) {
   QTextLayout layout(line.text, font, painter->device());
   const LaidOutLine laid = layOutLine(layout, line, width, ellipsisWidth(font, painter->device()));
   layout.draw(painter, origin);
@@ -73,6 +77,20 @@ void drawLine(QPainter* painter, const TFoundLine& line, const QFont& font, QPoi
     painter->drawText(origin + QPointF(first.naturalTextWidth(), first.ascent()),
                       QString(kEllipsis));
   }
+}
+
+// What tells a line's picture from another's.
+QString pictureKey(const TFoundLine& line, const QFont& font, QSize size, const QColor& colour,
+                   qreal ratio) {
+  QString key = QStringLiteral("found:%1:%2x%3:%4:%5:")
+                    .arg(font.key())
+                    .arg(size.width())
+                    .arg(size.height())
+                    .arg(colour.rgba())
+                    .arg(ratio);
+  for (const TFoundLine::Run& run : line.bold)
+    key += QString::number(run.at) + u',' + QString::number(run.length) + u';';
+  return key + u':' + line.text;
 }
 
 }  // namespace
@@ -91,8 +109,33 @@ TFoundLine TFoundStreetDelegate::fitted(const TFoundLine& line, const QFont& fon
   return fit;
 }
 
+void TFoundStreetDelegate::drawLine(QPainter* painter, const TFoundLine& line, const QFont& font,
+                                    QPointF origin, qreal width, qreal height) const {
+  if (line.text.isEmpty() || width <= 0)
+    return;
+  const qreal ratio = painter->device()->devicePixelRatioF();
+  const QSize size(qCeil(width), qCeil(height));
+  const QString key = pictureKey(line, font, size, painter->pen().color(), ratio);
+  if (const QPixmap* kept = pictures_.object(key)) {
+    painter->drawPixmap(origin, *kept);
+    return;
+  }
+  auto picture = std::make_unique<QPixmap>(size * ratio);
+  picture->setDevicePixelRatio(ratio);
+  picture->fill(Qt::transparent);
+  QPainter onPicture(picture.get());
+  onPicture.setPen(painter->pen());
+  layOutAndDraw(&onPicture, line, font, QPointF(0, 0), width);
+  onPicture.end();
+  painter->drawPixmap(origin, *picture);
+  const qint64 bytes = qint64(picture->width()) * picture->height() * picture->depth() / 8;
+  pictures_.insert(key, picture.release(),
+                   static_cast<qsizetype>(std::max<qint64>(1, bytes / 1024)));
+}
+
 void TFoundStreetDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                                  const QModelIndex& index) const {
+  const bool heading = index.data(TFoundStreetsModel::HeadingRole).toBool();
   // The style draws only the row's panel (background, selection, focus): the
   // model's data, its plain text above all, which costs a match, is not asked for.
   QStyleOptionViewItem panel = option;
@@ -111,9 +154,19 @@ void TFoundStreetDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
   const QRectF text = QRectF(option.rect).adjusted(kMargin, kMargin, -kMargin, -kMargin);
   const qreal lineHeight = option.fontMetrics.height();
   const auto lines = index.data(TFoundStreetsModel::LinesRole).value<TFoundLines>();
-  drawLine(painter, lines.name, option.font, text.topLeft(), text.width());
-  drawLine(painter, lines.excerpt, option.font, text.topLeft() + QPointF(0, lineHeight),
-           text.width());
+  if (heading) {
+    // Over the rows it heads: on the row's lower line, a rule above it.
+    const QPointF at = text.topLeft() + QPointF(0, lineHeight);
+    painter->setPen(option.palette.color(group, QPalette::Mid));
+    painter->drawLine(QPointF(text.left(), at.y() - kMargin),
+                      QPointF(text.right(), at.y() - kMargin));
+    painter->setPen(option.palette.color(group, QPalette::Text));
+    drawLine(painter, lines.name, option.font, at, text.width(), lineHeight);
+  } else {
+    drawLine(painter, lines.name, option.font, text.topLeft(), text.width(), lineHeight);
+    drawLine(painter, lines.excerpt, option.font, text.topLeft() + QPointF(0, lineHeight),
+             text.width(), lineHeight);
+  }
   painter->restore();
 }
 

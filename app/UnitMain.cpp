@@ -33,6 +33,11 @@ const char kNotice[] =
     "Street Directory of Solvitinsk, written by its authors.\n"
     "Copyright (c) 2026. All rights reserved.";
 
+// What Enter does in the search box while its text leaves the list empty.
+const QString kSearchEverywhere = QStringLiteral("Enter — искать во всём справочнике");
+// The most of the box's text the empty list's hint quotes.
+constexpr int kHintQuote = 40;
+
 // Gives every control whose layout sets `fontPixelSize` that size, scaled
 // from the design density to `density`.
 void applyPixelFonts(QWidget* form, qreal density) {
@@ -66,6 +71,7 @@ TFormMain::TFormMain(std::span<const std::uint8_t> block, std::span<const std::u
   // "Копировать запись" is offered while there is a street to copy.
   connect(&dsStreets, &TStreetsDataLink::dataChange, this,
           [this] { ui->actCopyRecord->setEnabled(cdsStreets.current() != nullptr); });
+  connect(&dsStreets, &TStreetsDataLink::dataChange, this, &TFormMain::showEmptyListHint);
   connect(ui->Edit, &QLineEdit::textChanged, this, &TFormMain::EditChange);
   // After EditChange, so that it describes the table as that left it.
   connect(ui->Edit, &QLineEdit::textChanged, this, &TFormMain::describeMatches);
@@ -156,9 +162,19 @@ void TFormMain::describeMatches(const QString& text) {
   if (text.isEmpty())
     matches_.announce(QStringLiteral("Все улицы, %1, первая — %2").arg(count).arg(first));
   else if (count == 0)
-    matches_.announce(QStringLiteral("Не найдено ни одной улицы"));
+    matches_.announce(QStringLiteral("Не найдено ни одной улицы. ") + kSearchEverywhere);
   else
     matches_.announce(QStringLiteral("Найдено %1, первая — %2").arg(count).arg(first));
+}
+
+void TFormMain::showEmptyListHint() {
+  const QString text = ui->Edit->text();
+  if (cdsStreets.count() > 0 || text.isEmpty()) {
+    ui->DBGrid1->setEmptyText(QString());
+    return;
+  }
+  const QString quoted = text.size() > kHintQuote ? text.left(kHintQuote) + u'…' : text;
+  ui->DBGrid1->setEmptyText(QStringLiteral("Нет улиц на «%1». ").arg(quoted) + kSearchEverywhere);
 }
 
 void TFormMain::SpeedButton1Click() {
@@ -194,14 +210,20 @@ void TFormMain::actFindExecute() {
 }
 
 void TFormMain::actFindAllExecute() {
+  findWindow()->open();
+}
+
+TFindWindow* TFormMain::findWindow() {
   if (!findWindow_) {
     findWindow_ = new TFindWindow(cdsStreets, recordCaptions(), this);
     findWindow_->setObjectName(QStringLiteral("FindWindow"));
     connect(findWindow_, &TFindWindow::streetChosen, this, &TFormMain::FindWindowStreetChosen);
     findWindow_->addResultsAction(ui->actJourney);
     findWindow_->addResultsAction(ui->actSchematic);
+    connect(findWindow_, &TFindWindow::directionsPartChosen, this,
+            &TFormMain::FindWindowDirectionsPartChosen);
   }
-  findWindow_->open();
+  return findWindow_;
 }
 
 void TFormMain::actJourneyExecute() {
@@ -256,8 +278,19 @@ TRecordCaptions TFormMain::recordCaptions() const {
 void TFormMain::FindWindowStreetChosen(int row) {
   // The list and the panes show the chosen street only, not the first one on the way.
   const TStreetsDataLink::DeferControls controlsOnce(dsStreets);
-  ui->Edit->clear();  // EditChange switches the filter off: the whole list, in name order
-  cdsStreets.goTo(row);
+  const StreetRecord* chosen = &cdsStreets.recordInNameOrder(row);
+  int inView = 0;
+  while (inView < cdsStreets.count() && &cdsStreets.recordAt(inView) != chosen)
+    ++inView;
+  if (inView == cdsStreets.count()) {
+    ui->Edit->clear();  // EditChange switches the filter off: the whole list, in name order
+    inView = row;
+  }
+  cdsStreets.goTo(inView);
+}
+
+void TFormMain::FindWindowDirectionsPartChosen(int at, int length) {
+  ui->DBMemo2->selectPart(at, length);
 }
 
 bool TFormMain::EditKeyDown(const QKeyEvent& key) {
@@ -270,6 +303,11 @@ bool TFormMain::EditKeyDown(const QKeyEvent& key) {
     case Qt::Key_Down:
     case Qt::Key_Return:
     case Qt::Key_Enter:
+      // A text no name begins with may stand in other texts or be a typo.
+      if (cdsStreets.count() == 0 && !ui->Edit->text().isEmpty()) {
+        findWindow()->openFor(ui->Edit->text());
+        return true;
+      }
       // The list keeps Tab, so these are the keyboard's way into it; its
       // current row stays.
       ui->DBGrid1->setFocus(Qt::OtherFocusReason);

@@ -13,10 +13,13 @@
 //   Typing in Edit → EditChange → the table's filter (two steps under one
 //   DeferControls, so the list and the panes follow once) → the same path;
 //   then describeMatches → the announcer matches_ → screen readers.
-//   The find window TFindWindow (Ctrl+Shift+F, or the list's menu), made on
-//   first use, answers queries over the four texts with its own finder over
-//   the same table; a street chosen there → FindWindowStreetChosen (the box
-//   emptied, the cursor moved, again under one DeferControls) → the same path.
+//   The find window TFindWindow (Ctrl+Shift+F, the list's menu, or Enter or
+//   Down in the box while its list is empty), made on first use, answers
+//   queries over the four texts with its own search engine over the same
+//   table; a street chosen there → FindWindowStreetChosen (the box emptied
+//   unless its list holds the street, the cursor moved, again under one
+//   DeferControls) → the same path; the part of its directions for a house
+//   asked for → FindWindowDirectionsPartChosen → selected in DBMemo2.
 //   The route network, read at start from its own carried block, serves the
 //   journey window TJourneyWindow (Ctrl+Shift+D, or "Как доехать…" in the
 //   list's and the find window's menus), made on first use with its own
@@ -84,12 +87,17 @@ class TFormMain final : public QWidget {
   // that draws on it (a journey: TSchematicWindow::showJourney) calls. The
   // main window owns it. Throws as TSchematicWindow's constructor does.
   TSchematicWindow* showSchematic();
-  // The find window chose the street at `row` of the name order: the search
-  // box is emptied, which shows the whole list, and the street made current.
+  // The find window chose the street at `row` of the name order: the street
+  // is made current, in the list as the search box narrows it when that
+  // holds the street, else in the whole list (the box emptied).
   void FindWindowStreetChosen(int row);
+  // The find window chose a part of the current street's directions (the
+  // house range of a house asked for): it is selected in their pane.
+  void FindWindowDirectionsPartChosen(int at, int length);
   // A key pressed in the search box, before the box sees it: Escape empties a
-  // non-empty box, Down and Enter move the focus to the list. True when the
-  // key was used here.
+  // non-empty box; Down and Enter move the focus to the list, or, when the
+  // box's text leaves the list empty, open the find window with that text.
+  // True when the key was used here.
   bool EditKeyDown(const QKeyEvent& key);
   void FormCreate();  // the window's creation handler: runs once the table is open, does nothing
 
@@ -112,6 +120,9 @@ class TFormMain final : public QWidget {
   // change, an alert, a status bar, and with Qt 6.4 a name or description
   // change of the focused box too, reach Orca unsaid.)
   void describeMatches(const QString& text);
+  // While the box's text leaves the list empty, the list says so and what Enter does.
+  void showEmptyListHint();
+  TFindWindow* findWindow();  // made on first use
 
   std::unique_ptr<Ui::FormMain> ui;  // pointers to the layout's controls, which the window owns
   StreetTable cdsStreets;

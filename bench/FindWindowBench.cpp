@@ -1,19 +1,19 @@
 // The find window at 1,331 streets, on the offscreen platform: one keystroke
 // in the query field over all four texts, up to the repainted result list.
-//  - window_keystroke: typing the last letter of "побед" or taking it back
-//    with Backspace, in turn, then letting the list lay out its items (from
-//    the event loop, as it does) and repainting it at once;
-//  - floor_find: the finder's answer to the same query alone;
-//  - floor_repaint: repainting the same result list with nothing changed.
-// After the run a summary gives the keystroke beside both floors.
+//  - window_keystroke/<query>: typing the last letter of the query or
+//    taking it back with Backspace, in turn, then letting the window answer
+//    and the list lay out its items (from the event loop, as they do) and
+//    repainting it at once; exact and forgiving queries;
+//  - floor_find/<query>: the engine's answer to the same query alone;
+//  - floor_repaint: repainting a result list with nothing changed.
+// After the run a summary gives each keystroke beside both floors.
 
 #include "app/FindWindow.h"
 #include "app/Startup.h"
 #include "app/UnitMain.h"
 #include "bench/BenchReporter.h"
 #include "bench/WindowBenchApplication.h"
-#include "table/FindQuery.h"
-#include "table/StreetFinder.h"
+#include "table/StreetSearch.h"
 
 #include <benchmark/benchmark.h>
 
@@ -24,6 +24,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -74,16 +75,31 @@ class PaintCounter final : public QObject {
   long paints = 0;
 };
 
-void keystroke(benchmark::State& state) {
+// What a user types, the last key of which the keystroke types and takes back.
+struct Query {
+  const char* label;
+  const char* text;
+};
+constexpr Query kQueries[] = {
+    {"exact", "побед"},   {"typo", "пушкнна"},   {"layout", "vjkjlt;yfz"},
+    {"latin", "gorkogo"}, {"house", "омскя 15"}, {"texts_and_near", "амурской"},
+};
+
+void keystroke(benchmark::State& state, const Query& query) {
   Windows& w = windows();
+  const QString whole = QString::fromUtf8(query.text);
+  w.query->setText(whole.chopped(1));
+  QApplication::processEvents();
+  w.results->viewport()->repaint();
   PaintCounter counter;
   w.results->viewport()->installEventFilter(&counter);
   for (auto _ : state) {
-    if (w.query->text() == QStringLiteral("побед"))
+    if (w.query->text() == whole)
       w.key(Qt::Key_Backspace, {});
     else
-      w.key(Qt::Key_unknown, QStringLiteral("д"));
-    // The list lays its items out from the event loop, then paints them.
+      w.key(Qt::Key_unknown, whole.right(1));
+    // The window answers and the list lays its items out from the event
+    // loop; then they are painted.
     QApplication::processEvents();
     w.results->viewport()->repaint();
   }
@@ -93,11 +109,10 @@ void keystroke(benchmark::State& state) {
   w.results->viewport()->removeEventFilter(&counter);
 }
 
-void findOnly(benchmark::State& state) {
-  const StreetFinder finder(windows().form->streets());
-  const FindQuery query = FindQuery::parse("побед");
+void findOnly(benchmark::State& state, const Query& query) {
+  const StreetSearch search(windows().form->streets());
   for (auto _ : state)
-    benchmark::DoNotOptimize(finder.find(query, kAllFindFields).size());
+    benchmark::DoNotOptimize(search.search(query.text, kAllFindFields).hits.size());
 }
 
 void repaintOnly(benchmark::State& state) {
@@ -108,15 +123,22 @@ void repaintOnly(benchmark::State& state) {
     w.results->viewport()->repaint();
 }
 
+std::string labelled(const char* what, const Query& query) {
+  return std::string(what) + "/" + query.label;
+}
+
 void printSummary(const BenchReporter& reporter) {
-  const auto figure = reporter.microseconds("window_keystroke");
-  const auto find = reporter.microseconds("floor_find");
+  std::printf("\n");
   const auto repaint = reporter.microseconds("floor_repaint");
-  if (figure && find && repaint) {
-    std::printf(
-        "\nwindow_keystroke/1331 %9.2f us  floor: find %7.2f us + repaint %7.2f us"
-        "  (target: under 1000 us)\n",
-        *figure, *find, *repaint);
+  for (const Query& query : kQueries) {
+    const auto figure = reporter.microseconds(labelled("window_keystroke", query));
+    const auto find = reporter.microseconds(labelled("floor_find", query));
+    if (figure && find && repaint) {
+      std::printf(
+          "%-32s %9.2f us  floor: find %7.2f us + repaint %7.2f us  (target: under 1000 us at "
+          "1331)\n",
+          labelled("window_keystroke", query).c_str(), *figure, *find, *repaint);
+    }
   }
 }
 
@@ -126,8 +148,12 @@ int main(int argc, char** argv) {
   const WindowBenchApplication application(argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv))
     return 1;
-  benchmark::RegisterBenchmark("window_keystroke", keystroke)->Unit(benchmark::kMicrosecond);
-  benchmark::RegisterBenchmark("floor_find", findOnly)->Unit(benchmark::kMicrosecond);
+  for (const Query& query : kQueries) {
+    benchmark::RegisterBenchmark(labelled("window_keystroke", query).c_str(), keystroke, query)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(labelled("floor_find", query).c_str(), findOnly, query)
+        ->Unit(benchmark::kMicrosecond);
+  }
   benchmark::RegisterBenchmark("floor_repaint", repaintOnly)->Unit(benchmark::kMicrosecond);
   shown = std::make_unique<Windows>();
   BenchReporter reporter;

@@ -310,16 +310,17 @@ int main(int argc, char** argv) {
                           copies == 100 ? "target: at most 20 ms" : "beside the exact query");
     }
   }
-  // The heap beyond the folded texts the finder has always kept, and all of it.
+  // All the heap the engine takes, the folded texts included, and what of
+  // it lies beyond those texts.
   for (const int copies : kCopies) {
     const Directory& d = directory(copies);
     const auto block = static_cast<double>(d.block.size());
     const auto all = static_cast<double>(d.search->heapBytes());
     const auto indexes = all - static_cast<double>(d.search->finder().foldedTexts().size());
     std::printf("%-28s %10.2f MB  block %10.2f MB  ratio %7.3f  (target: at most 2 x block)\n",
-                sized("heap_indexes", copies).c_str(), indexes / 1e6, block / 1e6, indexes / block);
-    std::printf("%-28s %10.2f MB  block %10.2f MB  ratio %7.3f  (with the folded texts)\n",
                 sized("heap_all", copies).c_str(), all / 1e6, block / 1e6, all / block);
+    std::printf("%-28s %10.2f MB  block %10.2f MB  ratio %7.3f  (beyond the folded texts)\n",
+                sized("heap_indexes", copies).c_str(), indexes / 1e6, block / 1e6, indexes / block);
   }
   for (const char* shape : kHostile) {
     if (const auto time = reporter.microseconds(sized(std::string("hostile_") + shape, 1)))

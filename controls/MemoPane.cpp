@@ -1,7 +1,11 @@
 #include "controls/MemoPane.h"
 
+#include "controls/SystemColor.h"
+
 #include <QScrollBar>
 #include <QTextCursor>
+
+#include <algorithm>
 
 TMemoPane::TMemoPane(QWidget* parent) : QPlainTextEdit(parent) {
   setFrameShape(QFrame::NoFrame);
@@ -13,6 +17,21 @@ TMemoPane::TMemoPane(QWidget* parent) : QPlainTextEdit(parent) {
   setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
   setTabChangesFocus(true);
   document()->setUndoRedoEnabled(false);  // nothing here is ever undone
+  keepSelectionShown();
+}
+
+void TMemoPane::changeEvent(QEvent* event) {
+  QPlainTextEdit::changeEvent(event);
+  if (event->type() == QEvent::PaletteChange)
+    keepSelectionShown();
+}
+
+void TMemoPane::keepSelectionShown() {
+  // A part selected from another window must show as selected. Setting the
+  // palette raises another PaletteChange; it finds nothing to do.
+  QPalette shown = palette();
+  if (keepSelectionColours(shown))
+    setPalette(shown);
 }
 
 void TMemoPane::setText(const QString& text) {
@@ -37,4 +56,17 @@ void TMemoPane::setText(const QString& text) {
   // to the start.
   document()->setPlainText(text);
   moveCursor(QTextCursor::Start);
+}
+
+void TMemoPane::selectPart(int at, int length) {
+  const int end = document()->characterCount() - 1;
+  const int from = std::clamp(at, 0, end);
+  const int to = std::clamp(at + std::max(length, 0), from, end);
+  QTextCursor part(document());
+  part.setPosition(to);
+  setTextCursor(part);
+  ensureCursorVisible();
+  part.setPosition(from, QTextCursor::KeepAnchor);
+  setTextCursor(part);
+  ensureCursorVisible();
 }

@@ -1,6 +1,7 @@
 #include "controls/RecordGrid.h"
 
 #include "controls/Accessible.h"
+#include "controls/SystemColor.h"
 
 #include <QAccessible>
 #include <QEvent>
@@ -194,8 +195,23 @@ void TRecordGrid::keyPressEvent(QKeyEvent* event) {
   QTableView::keyPressEvent(event);
 }
 
+void TRecordGrid::setEmptyText(const QString& text) {
+  if (text == emptyText_)
+    return;
+  emptyText_ = text;
+  viewport()->update();
+}
+
 void TRecordGrid::paintEvent(QPaintEvent* event) {
   QTableView::paintEvent(event);
+  if (!emptyText_.isEmpty() && model() && model()->rowCount() == 0) {
+    QPainter painter(viewport());
+    painter.setFont(font());
+    painter.setPen(palette().color(QPalette::Text));
+    const int margin = kRowPadding + 1;
+    painter.drawText(viewport()->rect().adjusted(margin, margin, -margin, -margin),
+                     Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, emptyText_);
+  }
   const QModelIndex current = currentIndex();
   if (!hasFocus() || !current.isValid())
     return;
@@ -329,16 +345,7 @@ void TRecordGrid::hideOtherColumns() {
 
 void TRecordGrid::keepHighlightWhenInactive() {
   QPalette palette = this->palette();
-  bool changed = false;
-  for (const QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText}) {
-    const QColor active = palette.color(QPalette::Active, role);
-    if (palette.color(QPalette::Inactive, role) != active) {
-      palette.setColor(QPalette::Inactive, role, active);
-      changed = true;
-    }
-  }
   // Setting the palette raises another PaletteChange; it finds nothing to do.
-  if (changed) {
+  if (keepSelectionColours(palette))
     setPalette(palette);
-  }
 }

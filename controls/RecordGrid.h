@@ -62,6 +62,12 @@ class TRecordGrid final : public QTableView {
   // pageRows(), value the current row (0 without one).
   QScrollBar* recordBar() const { return recordBar_; }
 
+  // A text the grid shows in its own font, wrapped at its width, while it
+  // has no rows (nothing while the text is empty): why it is empty, and
+  // what to do.
+  void setEmptyText(const QString& text);
+  QString emptyText() const { return emptyText_; }
+
  signals:
   void stepRequested(TGridStep step);
   // The user clicked the row with the left button.
@@ -106,4 +112,5 @@ class TRecordGrid final : public QTableView {
   // Wheel rotation not yet turned into a step, in eighths of a degree.
   int pendingWheelDelta_ = 0;
   QScrollBar* recordBar_;
+  QString emptyText_;
 };

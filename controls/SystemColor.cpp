@@ -36,3 +36,15 @@ QColor TColor::resolve(const QPalette& palette) const {
   }
   return std::get<QColor>(value_);
 }
+
+bool keepSelectionColours(QPalette& palette) {
+  bool changed = false;
+  for (const QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText}) {
+    const QColor active = palette.color(QPalette::Active, role);
+    if (palette.color(QPalette::Inactive, role) != active) {
+      palette.setColor(QPalette::Inactive, role, active);
+      changed = true;
+    }
+  }
+  return changed;
+}

@@ -23,6 +23,12 @@ enum class TSystemColor {
 // disabled control or an inactive window paints the same colours.
 QColor resolveSystemColor(TSystemColor color, const QPalette& palette);
 
+// Gives the Inactive group of `palette` the Active group's selection
+// colours (Highlight, HighlightedText), so that a selection stays marked
+// while its control or window has no focus. Returns true iff that changed
+// the palette.
+bool keepSelectionColours(QPalette& palette);
+
 // A colour as the layout stores it. Intentionally copyable.
 class TColor {
  public:

@@ -3,9 +3,9 @@
 // query (its bytes as UTF-8, valid or not); its first byte also chooses the
 // texts. The finder's answer must be what a brute-force reading of every
 // street's folded texts gives, and the engine's answer must keep its
-// promises: rows in range and each once, tiers in order, the table's order
-// within the first three, the finder's streets all there, spans inside
-// their texts. Nothing may escape.
+// promises: rows in range and each once, tiers in order, near matches only
+// when no name holds the query, the table's order within the first three,
+// the finder's streets all there, spans inside their texts. Nothing may escape.
 
 #include "table/Cp1251.h"
 #include "table/FindQuery.h"
@@ -137,8 +137,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   require(found == bruteForce(carried, answer.textQuery, fields));
 
   std::vector<bool> seen(static_cast<std::size_t>(carried.table.recordCount()), false);
+  bool named = false;
   for (std::size_t i = 0; i < answer.hits.size(); ++i) {
     const SearchHit& hit = answer.hits[i];
+    // Near matches only when no name holds the query.
+    named = named || hit.tier <= SearchTier::NameWords;
+    require(!(named && hit.tier == SearchTier::Near));
     require(hit.row >= 0 && hit.row < carried.table.recordCount());
     require(!seen[static_cast<std::size_t>(hit.row)]);
     seen[static_cast<std::size_t>(hit.row)] = true;

@@ -1,5 +1,7 @@
 #include "table/FoundLines.h"
 
+#include "table/Cp1251.h"
+#include "table/HouseRanges.h"
 #include "table/LocationText.h"
 
 #include <algorithm>
@@ -36,10 +38,90 @@ FoundLine excerptLine(const StreetRecord& record, const FindHighlights& highligh
   return excerptOf(textOf(record, FindField::Location), {}, kExcerptWidth);
 }
 
+// A range's head, "дома 1–21" of "дома 1–21: трамв. …", as a span of the directions.
+FindSpan headOf(const HouseRange& range) {
+  return {range.at, range.waysAt - range.at - 2};  // without the ": "
+}
+
+// The line for a house the query asks for.
+FoundLine houseLine(std::string_view directions, const HouseNumber& house,
+                    const HousePlace& place) {
+  const std::vector<HouseRange> ranges = readHouseRanges(directions);
+  FoundLine line;
+  const auto add = [&](const HouseRange& range) {
+    const FindSpan head = headOf(range);
+    line.bold.push_back({line.text.size(), head.length});
+    line.text += directions.substr(range.at, range.length);
+  };
+  switch (place.kind) {
+    case HousePlace::Kind::NoRanges:
+      line.text = directions;
+      break;
+    case HousePlace::Kind::InRange:
+      add(ranges[place.range]);
+      break;
+    case HousePlace::Kind::OutsideRanges: {
+      static const std::string before = cp1251::fromUtf8("Дом ").value();
+      static const std::string after =
+          cp1251::fromUtf8(" не входит ни в один диапазон; ближайшие: ").value();
+      const std::string number =
+          cp1251::fromUtf8(house.text).value_or(std::to_string(house.number));
+      line.bold.push_back({0, before.size() + number.size()});
+      line.text = before + number + after;
+      for (std::size_t k = 0; k < place.nearest.size(); ++k) {
+        if (k > 0)
+          line.text += "; ";
+        add(ranges[place.nearest[k]]);
+      }
+      break;
+    }
+  }
+  std::replace(line.text.begin(), line.text.end(), '\n', ' ');
+  return line;
+}
+
+// The former name of a location that holds the match, its spans moved to match.
+FoundLine formerNameLine(std::string_view location, const SearchMatch& match) {
+  FoundLine line{std::string(location.substr(match.formerName.at, match.formerName.length)), {}};
+  for (const FindSpan& span : spansOf(match.highlights, FindField::Location))
+    line.bold.push_back({span.at - match.formerName.at, span.length});
+  return line;
+}
+
 }  // namespace
 
 FoundLines foundLines(const StreetRecord& record, const FindHighlights& highlights) {
   return {nameLine(record, highlights), excerptLine(record, highlights)};
+}
+
+FoundLines searchLines(const StreetRecord& record, const SearchMatch& match,
+                       const std::optional<HouseNumber>& house,
+                       const std::optional<HousePlace>& place) {
+  if (house && place)
+    return {nameLine(record, match.highlights),
+            houseLine(textOf(record, FindField::Directions), *house, *place)};
+  if (match.place == SearchMatch::Place::FormerName)
+    return {nameLine(record, match.highlights),
+            formerNameLine(textOf(record, FindField::Location), match)};
+  return foundLines(record, match.highlights);
+}
+
+std::optional<FindSpan> housePart(std::string_view directions, const HousePlace& place) {
+  const std::vector<HouseRange> ranges = readHouseRanges(directions);
+  switch (place.kind) {
+    case HousePlace::Kind::NoRanges:
+      return std::nullopt;
+    case HousePlace::Kind::InRange:
+      assert(place.range < ranges.size());
+      return FindSpan{ranges[place.range].at, ranges[place.range].length};
+    case HousePlace::Kind::OutsideRanges: {
+      assert(!place.nearest.empty() && place.nearest.back() < ranges.size());
+      const HouseRange& first = ranges[place.nearest.front()];
+      const HouseRange& last = ranges[place.nearest.back()];
+      return FindSpan{first.at, last.at + last.length - first.at};
+    }
+  }
+  return std::nullopt;
 }
 
 FoundLine excerptOf(std::string_view text, const std::vector<FindSpan>& spans, std::size_t width) {

@@ -2,8 +2,10 @@
 
 #include "table/StreetFinder.h"
 #include "table/StreetRecord.h"
+#include "table/StreetSearch.h"
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,6 +42,26 @@ inline constexpr std::size_t kExcerptWidth = 70;
 
 // The lines of `record`, whose matches are `highlights` (StreetFinder::highlights).
 FoundLines foundLines(const StreetRecord& record, const FindHighlights& highlights);
+
+// The lines of `record` as the search found it: `match` says where
+// (StreetSearch::match); `house` is the house the query asks for and
+// `place` where it lies (SearchAnswer::house and SearchHit::house, set for
+// a street found by name). The name line as above; then
+//  - for a house: its part of the directions (housePart), the house range's
+//    head ("дома 1–21") in bold; a house outside every range says so
+//    ("Дом 70 не входит ни в один диапазон; ближайшие: …") before the
+//    nearest ranges; directions without ranges come whole;
+//  - for a match in a former name, that name ("бывш. ул. Маленкова");
+//  - else the excerpt above.
+FoundLines searchLines(const StreetRecord& record, const SearchMatch& match,
+                       const std::optional<HouseNumber>& house,
+                       const std::optional<HousePlace>& place);
+
+// The part of `directions` that serves the house `place` describes: the
+// range that holds it, or from the first to the last of the nearest
+// ranges; nullopt when the directions have no house ranges.
+// REQUIRES: `place` was found over these directions.
+std::optional<FindSpan> housePart(std::string_view directions, const HousePlace& place);
 
 // A piece of `text` around its first span, the spans moved to match: the
 // whole text when it has at most `width` characters; else whole words, about

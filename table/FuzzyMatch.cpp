@@ -5,12 +5,17 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace fuzzy {
 namespace {
+
+bool isLatin(char c) {
+  return c >= 'a' && c <= 'z';
+}
 
 // The confusions, each half an edit: a letter written for another (both
 // ways), a letter dropped or added (the second empty), two letters for one.
@@ -215,24 +220,30 @@ std::uint32_t lettersOf(std::string_view word) {
     const auto b = static_cast<std::uint8_t>(c);
     if (b >= 0xE0)  // а … я
       letters |= std::uint32_t{1} << (b - 0xE0U);
+    else if (b >= 'a' &&
+             b <= 'z')  // sharing bits with а … щ: a word's bits still hold its letters'
+      letters |= std::uint32_t{1} << (b - 'a');
   }
   return letters;
 }
 
 Word wordOf(std::string_view text) {
-  return {text, lettersOf(text), lettersOf(text.substr(0, kFirstLetters)),
-          static_cast<std::uint8_t>(allowance(text))};
+  return {text, lettersOf(text), static_cast<std::uint8_t>(allowance(text))};
 }
 
 namespace {
 
-// Returns true iff `letters` has at most `most` bits set.
-bool atMost(std::uint32_t letters, int most) {
-  for (int n = 0; letters != 0; ++n, letters &= letters - 1) {
-    if (n == most)
-      return false;
-  }
-  return true;
+constexpr std::uint32_t kTe = std::uint32_t{1} << (0xF2 - 0xE0);   // т
+constexpr std::uint32_t kEs = std::uint32_t{1} << (0xF1 - 0xE0);   // с
+constexpr std::uint32_t kTse = std::uint32_t{1} << (0xF6 - 0xE0);  // ц
+
+// Returns true iff at most `most` letters of `from` are missing from `in`:
+// each takes an edit of at least half cost, and ц for тс mends two at once.
+bool fewMissing(std::uint32_t from, std::uint32_t in, int most) {
+  std::uint32_t gone = from & ~in;
+  if ((gone & kTe) && (gone & kEs))
+    gone &= ~kEs;
+  return std::popcount(gone) <= most;
 }
 
 }  // namespace
@@ -242,6 +253,7 @@ Pattern patternOf(std::string_view typed) {
   pattern.word = wordOf(typed);
   for (std::size_t i = 0; i < std::min(typed.size(), kLongestWord); ++i)
     pattern.places[static_cast<std::uint8_t>(typed[i])] |= std::uint64_t{1} << i;
+  pattern.latinLetters = static_cast<int>(std::count_if(typed.begin(), typed.end(), isLatin));
   return pattern;
 }
 
@@ -294,17 +306,12 @@ bool mayBeNear(const Pattern& typed, const Word& known, bool unfinished) {
   if (word.text.size() > kLongestWord || known.text.size() > kLongestWord ||
       (!unfinished && known.allowance == 0))
     return known.text == word.text;
-  // Each letter of one word missing from the other takes an edit of at least
-  // half cost; ц for тс mends two at once.
-  constexpr std::uint32_t te = std::uint32_t{1} << (0xF2 - 0xE0);      // т
-  constexpr std::uint32_t es = std::uint32_t{1} << (0xF1 - 0xE0);      // с
-  constexpr std::uint32_t tseBit = std::uint32_t{1} << (0xF6 - 0xE0);  // ц
-  const auto fewMissing = [&](std::uint32_t from, std::uint32_t in, int most) {
-    std::uint32_t gone = from & ~in;
-    if ((gone & te) && (gone & es))
-      gone &= ~es;
-    return atMost(gone, most);
-  };
+  // Each Latin letter of a typed word costs a whole edit in a word that has none.
+  if (typed.latinLetters > 0 &&
+      2 * typed.latinLetters > std::max<int>(known.allowance, unfinished ? word.allowance : 0) &&
+      std::none_of(known.text.begin(), known.text.end(), isLatin))
+    return false;
+  // Each letter of one word missing from the other takes an edit.
   const int whole = known.allowance;
   const std::size_t shorter = std::min(word.text.size(), known.text.size());
   const std::size_t longer = std::max(word.text.size(), known.text.size());
@@ -313,16 +320,15 @@ bool mayBeNear(const Pattern& typed, const Word& known, bool unfinished) {
                         fewMissing(known.letters, word.letters, whole);
   // An unfinished word is near a beginning of the word: one no longer than
   // it and its allowance. The whole word's letters hold those of any
-  // beginning; the first few are in every beginning as long as the typed
-  // word less its allowance.
+  // beginning; the letters of its beginning as long as the typed word less
+  // its allowance are in every one.
   const int begunBound = unfinished ? word.allowance : 0;
   const std::size_t size = word.text.size();
   bool begunMay = false;
   if (begunBound > 0 && size <= known.text.size() + static_cast<std::size_t>(begunBound)) {
     const auto bound = static_cast<std::size_t>(begunBound);
     const std::size_t least = size > bound ? size - bound : 0;
-    const std::uint32_t shortest =
-        least >= kFirstLetters ? known.firstLetters : lettersOf(known.text.substr(0, least));
+    const std::uint32_t shortest = lettersOf(known.text.substr(0, least));
     begunMay = fewMissing(shortest, word.letters, begunBound) &&
                fewMissing(word.letters, known.letters, begunBound);
   }
@@ -334,7 +340,7 @@ bool mayBeNear(const Pattern& typed, const Word& known, bool unfinished) {
     return true;
   // Every edit costs at least half, so the plain distance is at most the
   // cost; only ц for тс, two plain edits, costs half: with a ц about, twice.
-  const bool tse = ((word.letters | known.letters) & tseBit) != 0;
+  const bool tse = ((word.letters | known.letters) & kTse) != 0;
   const int wholeLimit = wholeMay ? (tse ? 2 : 1) * whole : -1;
   const int begunLimit = begunMay ? (tse ? 2 : 1) * begunBound : -1;
   int plainWhole = 0;

@@ -37,11 +37,11 @@ std::optional<int> nearness(std::string_view typed, std::string_view word, bool 
 // vocabulary makes these once per word. Intentionally copyable.
 struct Word {
   std::string_view text;
-  std::uint32_t letters = 0;       // bit k set iff the word holds the k-th small letter а … я
-  std::uint32_t firstLetters = 0;  // the same for its first kFirstLetters letters
-  std::uint8_t allowance = 0;      // allowance(text)
+  // Bit k set iff the word holds the k-th small letter а … я or the k-th
+  // Latin letter a … z: two words with a letter in common share its bit.
+  std::uint32_t letters = 0;
+  std::uint8_t allowance = 0;  // allowance(text)
 };
-inline constexpr std::size_t kFirstLetters = 4;
 std::uint32_t lettersOf(std::string_view word);
 Word wordOf(std::string_view text);
 
@@ -51,6 +51,7 @@ Word wordOf(std::string_view text);
 struct Pattern {
   Word word;
   std::array<std::uint64_t, 256> places{};
+  int latinLetters = 0;  // of a … z: no confusion makes one of them cheap
 };
 Pattern patternOf(std::string_view typed);
 

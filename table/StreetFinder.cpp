@@ -60,6 +60,17 @@ std::string_view firstWord(std::string_view text) {
   return text.substr(0, end);
 }
 
+// Returns true iff the term holds where a word begins with it: a word at a
+// word start, which the word index answers for.
+bool isOneWord(const FindTerm& term) {
+  return term.kind == FindTerm::Kind::Text && term.atWordStart &&
+         firstWord(term.text).size() == term.text.size();
+}
+
+// Looking for a word in one street's texts costs about as much as reading
+// this many rows of the word index.
+constexpr std::size_t kTextLookCost = 8;
+
 // Every place where a text term occurs in `text`.
 void addTextSpans(const FindTerm& term, std::string_view text, std::vector<FindSpan>& spans) {
   for (std::size_t at = text.find(term.text); at != std::string_view::npos;
@@ -227,9 +238,9 @@ bool StreetFinder::hasRoute(const FindTerm& term, std::size_t row) const {
 }
 
 bool StreetFinder::matchesAll(const FindQuery& query, FindFields fields, std::size_t row,
-                              const FindTerm* skip) const {
+                              std::span<const FindTerm* const> skipped) const {
   for (const FindTerm& term : query.terms()) {
-    if (&term == skip)
+    if (std::find(skipped.begin(), skipped.end(), &term) != skipped.end())
       continue;
     const bool found =
         term.kind == FindTerm::Kind::Route
@@ -265,8 +276,9 @@ std::vector<int> StreetFinder::find(const FindQuery& query, FindFields fields) c
   if (lead.kind == FindTerm::Kind::Route) {
     if (!chosen(fields, FindField::Directions))
       return {};
+    const FindTerm* const found[] = {&lead};
     for (const std::size_t row : routeRows(lead)) {
-      if (matchesAll(query, fields, row, &lead))
+      if (matchesAll(query, fields, row, found))
         rows.push_back(static_cast<int>(row));
     }
     return rows;
@@ -288,10 +300,28 @@ std::vector<int> StreetFinder::find(const FindQuery& query, FindFields fields) c
   }
   if (!rarest)
     return scan(query, fields);
-  // A term of one word holds in every row its run gives.
-  const bool whole = firstWord(rarest->text).size() == rarest->text.size();
-  for (const std::uint32_t row : words_.rowsOf(run, fields)) {
-    if (matchesAll(query, fields, row, whole ? rarest : nullptr))
+  const std::vector<std::uint32_t> candidates = words_.rowsOf(run, fields);
+  // A term of one word holds in every row its run gives. Another such term
+  // is checked in a bitmap of the rows that hold it when marking them costs
+  // less than looking for it in the texts of every candidate.
+  std::vector<const FindTerm*> checked;
+  if (isOneWord(*rarest))
+    checked.push_back(rarest);
+  std::vector<std::vector<std::uint64_t>> marks;
+  for (const FindTerm& term : query.terms()) {
+    if (&term == rarest || !isOneWord(term))
+      continue;
+    const WordStartIndex::WordRun begun = words_.wordsBeginning(term.text);
+    if (words_.markCost(begun, fields) >= candidates.size() * kTextLookCost)
+      continue;
+    words_.mark(begun, fields, marks.emplace_back(words_.bitmapWords(), 0));
+    checked.push_back(&term);
+  }
+  for (const std::uint32_t row : candidates) {
+    const bool marked = std::all_of(marks.begin(), marks.end(), [row](const auto& bits) {
+      return (bits[row / 64] >> (row % 64) & 1) != 0;
+    });
+    if (marked && matchesAll(query, fields, row, checked))
       rows.push_back(static_cast<int>(row));
   }
   return rows;
@@ -305,7 +335,8 @@ std::vector<int> StreetFinder::scan(const FindQuery& query, FindFields fields) c
     if (at == std::string_view::npos)
       return rows;
     const std::size_t row = rowAt(at);
-    if (matchesAll(query, fields, row, &lead))
+    const FindTerm* const found[] = {&lead};
+    if (matchesAll(query, fields, row, found))
       rows.push_back(static_cast<int>(row));
     from = starts_[row + 1];
   }

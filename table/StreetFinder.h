@@ -8,6 +8,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -101,8 +102,9 @@ class StreetFinder {
   // The rows whose directions list the route, ascending.
   std::vector<std::size_t> routeRows(const FindTerm& route) const;
   bool routeNumberIs(std::size_t at, std::string_view number) const;
+  // Whether the row holds every term but those `skipped` (checked already).
   bool matchesAll(const FindQuery& query, FindFields fields, std::size_t row,
-                  const FindTerm* skip) const;
+                  std::span<const FindTerm* const> skipped) const;
   // The rows that match a query none of whose terms begins a word: a scan.
   std::vector<int> scan(const FindQuery& query, FindFields fields) const;
 

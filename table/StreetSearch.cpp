@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <cassert>
+#include <cstring>
 #include <iterator>
 #include <limits>
 #include <span>
@@ -224,6 +225,7 @@ StreetSearch::StreetSearch(const StreetTable& table)
     : table_(table), finder_(table), texts_(finder_.words()) {
   const auto rows = static_cast<std::size_t>(table.recordCount());
   kinds_.reserve(rows);
+  nameWordCounts_.reserve(rows);
   canonicalStarts_.reserve(rows + 1);
   keyStarts_.reserve(rows + 1);
   for (std::size_t row = 0; row < rows; ++row) {
@@ -257,19 +259,17 @@ StreetSearch::StreetSearch(const StreetTable& table)
 StreetSearch::Described StreetSearch::describe(const WordStartIndex& index) {
   Described described;
   described.letters.reserve(index.wordCount());
-  described.firstLetters.reserve(index.wordCount());
   described.allowances.reserve(index.wordCount());
   for (std::uint32_t id = 0; id < index.wordCount(); ++id) {
     const fuzzy::Word word = fuzzy::wordOf(index.word(id));
     described.letters.push_back(word.letters);
-    described.firstLetters.push_back(word.firstLetters);
     described.allowances.push_back(word.allowance);
   }
   return described;
 }
 
 std::size_t StreetSearch::Described::heapBytes() const {
-  return capacityBytes(letters) + capacityBytes(firstLetters) + capacityBytes(allowances);
+  return capacityBytes(letters) + capacityBytes(allowances);
 }
 
 std::string_view StreetSearch::canonicalName(std::size_t row) const {
@@ -353,34 +353,192 @@ void StreetSearch::findByName(const QueryReading& reading, std::uint8_t index,
   }
 }
 
-// Per row, the least cost at which a query word matches it.
-struct StreetSearch::RowCosts {
-  explicit RowCosts(std::size_t rows) : cost(rows, kNoCost) {}
-  void lower(std::span<const std::uint32_t> rows, int c) {
-    const auto small = static_cast<std::uint8_t>(c);
-    for (const std::uint32_t row : rows)
-      cost[row] = std::min(cost[row], small);
-  }
-  std::vector<std::uint8_t> cost;
+namespace {
+
+// A word of a vocabulary near a query word, and what the typos cost.
+struct NearWord {
+  std::uint32_t id;
+  int cost;
 };
 
+// A row and the least its words cost.
+struct RowCost {
+  std::uint32_t row;
+  int cost;
+};
+
+std::size_t pairsOf(const std::vector<NearWord>& near, const WordStartIndex& index,
+                    std::uint32_t fields) {
+  std::size_t pairs = 0;
+  for (const NearWord& word : near)
+    pairs += index.pairCount({word.id, word.id + 1}, fields);
+  return pairs;
+}
+
+template <typename Visit>
+void forEachRowNear(const std::vector<NearWord>& near, const WordStartIndex& index,
+                    std::uint32_t fields, Visit&& visit) {
+  for (const NearWord& word : near) {
+    for (std::size_t f = 0; f < index.fieldCount(); ++f) {
+      if (fields & (1U << f))
+        index.rowsOf(word.id, f).forEach([&](std::uint32_t row) { visit(row, word.cost); });
+    }
+  }
+}
+
+}  // namespace
+
+// Finds the rows that hold words near every query word. Keeps a table of a
+// cost per row between its calls, made on first use: a search makes one for
+// all its readings. Not copyable.
+class StreetSearch::NearRows {
+ public:
+  NearRows() = default;
+  NearRows(const NearRows&) = delete;
+  NearRows& operator=(const NearRows&) = delete;
+
+  // The rows that hold a word near each query word (one list per query
+  // word), ascending, with the sum of the least costs: the query word whose
+  // near words hold the fewest pairs first, the others checked in the rows
+  // it gives.
+  std::vector<RowCost> every(const std::vector<std::vector<NearWord>>& perWord,
+                             const WordStartIndex& index, std::uint32_t fields);
+
+ private:
+  // The rows that hold one of the near words, ascending, with the least cost.
+  std::vector<RowCost> rowsNear(const std::vector<NearWord>& near, const WordStartIndex& index,
+                                std::uint32_t fields, std::size_t pairs);
+  // Keeps the rows of `found` that hold one of the near words too, adding the least cost.
+  void keepRowsNear(std::vector<RowCost>& found, const std::vector<NearWord>& near,
+                    const WordStartIndex& index, std::uint32_t fields, std::size_t pairs);
+  // Puts each row's least cost into least_, kNoCost elsewhere; clear() ends its use.
+  void fill(const std::vector<NearWord>& near, const WordStartIndex& index, std::uint32_t fields);
+  void clear() { std::fill(least_.begin(), least_.end(), kNoCost); }
+
+  std::vector<std::uint8_t> least_;  // per row, kNoCost between uses
+};
+
+std::vector<RowCost> StreetSearch::NearRows::every(
+    const std::vector<std::vector<NearWord>>& perWord, const WordStartIndex& index,
+    std::uint32_t fields) {
+  std::vector<std::size_t> order(perWord.size());
+  std::vector<std::size_t> pairs(perWord.size());
+  for (std::size_t w = 0; w < perWord.size(); ++w) {
+    order[w] = w;
+    pairs[w] = pairsOf(perWord[w], index, fields);
+  }
+  std::sort(order.begin(), order.end(),
+            [&](std::size_t a, std::size_t b) { return pairs[a] < pairs[b]; });
+  std::vector<RowCost> found;
+  for (std::size_t k = 0; k < order.size(); ++k) {
+    const std::size_t w = order[k];
+    if (k == 0)
+      found = rowsNear(perWord[w], index, fields, pairs[w]);
+    else
+      keepRowsNear(found, perWord[w], index, fields, pairs[w]);
+    if (found.empty())
+      break;
+  }
+  return found;
+}
+
+void StreetSearch::NearRows::fill(const std::vector<NearWord>& near, const WordStartIndex& index,
+                                  std::uint32_t fields) {
+  least_.resize(index.rowCount(), kNoCost);
+  forEachRowNear(near, index, fields, [&](std::uint32_t row, int cost) {
+    least_[row] = std::min(least_[row], static_cast<std::uint8_t>(cost));
+  });
+}
+
+std::vector<RowCost> StreetSearch::NearRows::rowsNear(const std::vector<NearWord>& near,
+                                                      const WordStartIndex& index,
+                                                      std::uint32_t fields, std::size_t pairs) {
+  std::vector<RowCost> rows;
+  rows.reserve(pairs);
+  if (pairs * 16 < index.rowCount()) {
+    // Few: gathered and sorted.
+    forEachRowNear(near, index, fields, [&](std::uint32_t row, int cost) {
+      rows.push_back({row, cost});
+    });
+    std::sort(rows.begin(), rows.end(), [](const RowCost& a, const RowCost& b) {
+      return std::tie(a.row, a.cost) < std::tie(b.row, b.cost);
+    });
+    rows.erase(std::unique(rows.begin(), rows.end(),
+                           [](const RowCost& a, const RowCost& b) { return a.row == b.row; }),
+               rows.end());
+    return rows;
+  }
+  // Many: read off the table, eight rows at a time past those none holds.
+  fill(near, index, fields);
+  constexpr std::uint64_t kNone = ~std::uint64_t{0};
+  static_assert(kNoCost == 0xFF);
+  for (std::size_t row = 0; row < least_.size();) {
+    std::uint64_t eight = 0;
+    if (row + 8 <= least_.size()) {
+      std::memcpy(&eight, &least_[row], 8);
+      if (eight == kNone) {
+        row += 8;
+        continue;
+      }
+    }
+    const std::size_t end = std::min(row + 8, least_.size());
+    for (; row < end; ++row) {
+      if (least_[row] != kNoCost)
+        rows.push_back({static_cast<std::uint32_t>(row), least_[row]});
+    }
+  }
+  clear();
+  return rows;
+}
+
+void StreetSearch::NearRows::keepRowsNear(std::vector<RowCost>& found,
+                                          const std::vector<NearWord>& near,
+                                          const WordStartIndex& index, std::uint32_t fields,
+                                          std::size_t pairs) {
+  std::size_t kept = 0;
+  const auto keep = [&](const RowCost& row, int cost) {
+    if (cost != kNoCost)
+      found[kept++] = {row.row, row.cost + cost};
+  };
+  if (found.size() * near.size() * index.fieldCount() * 8 < pairs) {
+    // Few rows left: each looked up in the near words' rows.
+    for (const RowCost& row : found) {
+      int least = kNoCost;
+      for (const NearWord& word : near) {
+        for (std::size_t f = 0; f < index.fieldCount(); ++f) {
+          if ((fields & (1U << f)) && word.cost < least &&
+              index.rowsOf(word.id, f).contains(row.row))
+            least = word.cost;
+        }
+      }
+      keep(row, least);
+    }
+  } else {
+    fill(near, index, fields);
+    for (const RowCost& row : found)
+      keep(row, least_[row.row]);
+    clear();
+  }
+  found.resize(kept);
+}
+
 void StreetSearch::findNear(const QueryReading& reading, std::uint8_t index, FindFields fields,
-                            std::vector<SearchHit>& hits) const {
+                            NearRows& rows, std::vector<SearchHit>& hits) const {
   if (reading.words.empty() || reading.words.size() > kMostNearWords)
     return;
-  const std::size_t rows = names_.rowCount();
-  std::vector<RowCosts> byName;
-  std::vector<RowCosts> byText;
-  const bool names = chosen(fields, FindField::Name);
+  bool names = chosen(fields, FindField::Name);
   std::uint32_t textFields = 0;
   for (std::size_t f = 0; f < kFindFieldCount; ++f) {
     if (fields & (1U << f))
       textFields |= 1U << f;
   }
   // Russian letters read as Latin ones are far too often noise in the other texts.
-  const bool otherTexts = (textFields & ~kNameFieldBit) != 0 &&
-                          reading.source != QueryReading::Source::LatinOnRussianLayout;
-  for (std::size_t w = 0; w < reading.words.size(); ++w) {
+  bool otherTexts = (textFields & ~kNameFieldBit) != 0 &&
+                    reading.source != QueryReading::Source::LatinOnRussianLayout;
+  // Per query word, the words of the names' and of the texts' vocabularies near it.
+  std::vector<std::vector<NearWord>> byName;
+  std::vector<std::vector<NearWord>> byText;
+  for (std::size_t w = 0; w < reading.words.size() && (names || otherTexts); ++w) {
     const NameWord& word = reading.words[w];
     // An ordinal with its ending is finished, whatever follows.
     const bool unfinished = reading.unfinished && w + 1 == reading.words.size() && !word.ordinal;
@@ -390,10 +548,8 @@ void StreetSearch::findNear(const QueryReading& reading, std::uint8_t index, Fin
     // text is chosen or the word is compared in another form ("1-я" as
     // "1"), else of the texts', whose words hold the names'.
     const bool shared = word.text == word.raw;
-    if (names)
-      byName.emplace_back(rows);
-    if (otherTexts)
-      byText.emplace_back(rows);
+    std::vector<NearWord>& nearNames = byName.emplace_back();
+    std::vector<NearWord>& nearTexts = byText.emplace_back();
     const auto scan = [&](const WordStartIndex& vocabulary, const Described& described,
                           const fuzzy::Pattern& typed, std::uint32_t id, auto&& take) {
       const fuzzy::Word known = described.word(vocabulary, id);
@@ -402,60 +558,65 @@ void StreetSearch::findNear(const QueryReading& reading, std::uint8_t index, Fin
           take(*cost);
       }
     };
-    const auto byNameWord = [&](std::uint32_t id) {
-      return [&, id](int cost) { byName.back().lower(names_.rowsOf(id, 0), cost); };
+    const auto nearName = [&](std::uint32_t id) {
+      return [&, id](int cost) { nearNames.push_back({id, cost}); };
     };
     if (names && (!otherTexts || !shared)) {
       for (std::uint32_t id = 0; id < names_.wordCount(); ++id)
-        scan(names_, nameWords_, asCompared, id, byNameWord(id));
+        scan(names_, nameWords_, asCompared, id, nearName(id));
     }
-    if (!otherTexts)
-      continue;
-    for (std::uint32_t id = 0; id < texts_.wordCount(); ++id) {
-      scan(texts_, textWords_, asTyped, id, [&](int cost) {
-        for (std::size_t f = 0; f < kFindFieldCount; ++f) {
-          if (textFields & (1U << f))
-            byText.back().lower(texts_.rowsOf(id, f), cost);
-        }
-        if (names && shared) {
-          const WordStartIndex::WordRun same = names_.wordEqualTo(texts_.word(id));
-          if (!same.empty())
-            byName.back().lower(names_.rowsOf(same.begin, 0), cost);
-        }
-      });
+    if (otherTexts) {
+      for (std::uint32_t id = 0; id < texts_.wordCount(); ++id) {
+        scan(texts_, textWords_, asTyped, id, [&](int cost) {
+          nearTexts.push_back({id, cost});
+          if (names && shared) {
+            const WordStartIndex::WordRun same = names_.wordEqualTo(texts_.word(id));
+            if (!same.empty())
+              nearNames.push_back({same.begin, cost});
+          }
+        });
+      }
+      if (names && shared) {
+        for (const std::uint32_t id : nameOnlyWords_)
+          scan(names_, nameWords_, asCompared, id, nearName(id));
+      }
     }
-    if (names && shared) {
-      for (const std::uint32_t id : nameOnlyWords_)
-        scan(names_, nameWords_, asCompared, id, byNameWord(id));
-    }
+    // A word near nothing leaves nothing to find.
+    names = names && !nearNames.empty();
+    otherTexts = otherTexts && !nearTexts.empty();
   }
-  const auto total = [](const std::vector<RowCosts>& costs, std::size_t row) -> std::optional<int> {
-    int sum = 0;
-    for (const RowCosts& c : costs) {
-      if (c.cost[row] == kNoCost)
-        return std::nullopt;
-      sum += c.cost[row];
-    }
-    return sum;
-  };
-  for (std::size_t row = 0; row < rows; ++row) {
+  const std::vector<RowCost> inNames =
+      names ? rows.every(byName, names_, kNameFieldBit) : std::vector<RowCost>();
+  const std::vector<RowCost> inTexts =
+      otherTexts ? rows.every(byText, texts_, textFields) : std::vector<RowCost>();
+  auto name = inNames.begin();
+  const auto add = [&](std::uint32_t row, int cost, bool named) {
     SearchHit hit;
     hit.row = static_cast<int>(row);
     hit.tier = SearchTier::Near;
     hit.reading = index;
-    if (const auto cost = names ? total(byName, row) : std::nullopt) {
-      hit.byName = true;
+    hit.byName = named;
+    hit.cost = cost;
+    if (named) {
       // Another kind of street than the type word asks for is one confusion away.
-      hit.cost = *cost + (reading.kind && kinds_[row] != *reading.kind ? 1 : 0);
+      hit.cost += reading.kind && kinds_[row] != *reading.kind ? 1 : 0;
       const int asked = static_cast<int>(reading.words.size()) + (reading.kind ? 1 : 0);
       hit.extraWords = std::max(0, nameWordCounts_[row] - asked);
-    } else if (const auto inTexts = otherTexts ? total(byText, row) : std::nullopt) {
-      hit.cost = *inTexts;
-    } else {
-      continue;
     }
     hits.push_back(hit);
+  };
+  // A row near by its name is a near match by name; the others by their texts.
+  for (const RowCost& text : inTexts) {
+    bool named = false;
+    for (; name != inNames.end() && name->row <= text.row; ++name) {
+      add(name->row, name->cost, true);
+      named = name->row == text.row;
+    }
+    if (!named)
+      add(text.row, text.cost, false);
   }
+  for (; name != inNames.end(); ++name)
+    add(name->row, name->cost, true);
 }
 
 template <typename Read>
@@ -547,6 +708,7 @@ SearchAnswer StreetSearch::search(std::string_view utf8Query, FindFields fields)
   // Tier 1 before tier 2, each in the table's order.
   std::stable_partition(hits.begin(), hits.end(),
                         [](const SearchHit& hit) { return hit.tier == SearchTier::ExactName; });
+  const bool foundByName = !hits.empty();
   std::vector<bool> found(static_cast<std::size_t>(table_.recordCount()), false);
   for (const SearchHit& hit : hits)
     found[static_cast<std::size_t>(hit.row)] = true;
@@ -562,8 +724,10 @@ SearchAnswer StreetSearch::search(std::string_view utf8Query, FindFields fields)
       hits.push_back(hit);
     }
   }
-  // Tier 4: near matches, of the query as typed and of its other readings.
-  if (hits.empty() && encoded && !routes) {
+  // Tier 4: near matches, of the query as typed and of its other readings,
+  // when no name holds the query: a word the other texts hold may still be
+  // a typo of a name.
+  if (!foundByName && encoded && !routes) {
     std::vector<std::pair<std::string, QueryReading::Source>> others;
     if (transliteration::hasLatin(*encoded)) {
       const auto read = [&](auto&& reading) {
@@ -612,8 +776,9 @@ SearchAnswer StreetSearch::search(std::string_view utf8Query, FindFields fields)
         addReadings(text, text, other.second, unfinished, houses, answer.house, answer.readings);
     }
     std::vector<SearchHit> near;
+    NearRows rows;
     for (std::size_t r = 0; r < answer.readings.size(); ++r)
-      findNear(answer.readings[r], static_cast<std::uint8_t>(r), fields, near);
+      findNear(answer.readings[r], static_cast<std::uint8_t>(r), fields, rows, near);
     // Of a street's near matches the best; none for a street already found.
     std::sort(near.begin(), near.end(), [](const SearchHit& a, const SearchHit& b) {
       return std::tuple(a.row, !a.byName, a.cost, a.extraWords, a.reading) <
@@ -632,8 +797,10 @@ SearchAnswer StreetSearch::search(std::string_view utf8Query, FindFields fields)
     if (hit.byName && answer.house && answer.readings[hit.reading].withHouse)
       hit.house = housePlace(hit.row, answer.house->number);
   }
-  if (!hits.empty() && hits.front().tier == SearchTier::Near) {
-    const QueryReading& used = answer.readings[hits.front().reading];
+  const auto firstNear = std::find_if(
+      hits.begin(), hits.end(), [](const SearchHit& hit) { return hit.tier == SearchTier::Near; });
+  if (firstNear != hits.end()) {
+    const QueryReading& used = answer.readings[firstNear->reading];
     if (used.source != QueryReading::Source::AsTyped)
       answer.readAs = cp1251::toUtf8(used.text);
   }
@@ -677,14 +844,20 @@ SearchMatch StreetSearch::match(const SearchAnswer& answer, const SearchHit& hit
   }
   if (hit.tier == SearchTier::Near) {
     const QueryReading& reading = answer.readings[hit.reading];
+    std::vector<fuzzy::Pattern> typed;
+    typed.reserve(reading.words.size());
+    for (const NameWord& word : reading.words)
+      typed.push_back(fuzzy::patternOf(word.raw));
     for (std::size_t f = 0; f < kFindFieldCount; ++f) {
       if (!(answer.fields & (1U << f)))
         continue;
       const std::string folded = find_text::fold(streetText(record, kStreetTextFields[f]));
       find_text::forEachWord(folded, [&](std::size_t at, std::string_view word) {
-        for (std::size_t w = 0; w < reading.words.size(); ++w) {
-          const bool unfinished = reading.unfinished && w + 1 == reading.words.size();
-          if (fuzzy::nearness(reading.words[w].raw, word, unfinished)) {
+        const fuzzy::Word known = fuzzy::wordOf(word);
+        for (std::size_t w = 0; w < typed.size(); ++w) {
+          const bool unfinished = reading.unfinished && w + 1 == typed.size();
+          if (fuzzy::mayBeNear(typed[w], known, unfinished) &&
+              fuzzy::nearness(reading.words[w].raw, word, unfinished)) {
             found.highlights[f].push_back({at, word.size()});
             return;
           }

@@ -21,9 +21,9 @@ enum class SearchTier : std::uint8_t {
   ExactName = 1,  // the name is the query (folding, type words, ordinals, word order aside)
   NameWords,      // every word of the query begins a word of the name
   OtherTexts,     // the query is found in the chosen texts as StreetFinder finds it
-  // Only when the query as typed finds nothing: typos, the other layout,
-  // Latin letters. (A query whose words all stand in the texts as typed,
-  // though in no name, is taken as typed.)
+  // Only when no name holds the query (tiers 1 and 2 are empty): typos,
+  // the other layout, Latin letters; after the streets of OtherTexts, none
+  // of them again.
   Near,
 };
 
@@ -164,13 +164,12 @@ class StreetSearch {
   std::size_t heapBytes() const;
 
  private:
-  struct RowCosts;
-
   std::string_view canonicalName(std::size_t row) const;
   void findByName(const QueryReading& reading, std::uint8_t index,
                   std::vector<SearchHit>& hits) const;
   bool nameHolds(const QueryReading& reading, std::size_t row) const;
-  void findNear(const QueryReading& reading, std::uint8_t index, FindFields fields,
+  class NearRows;
+  void findNear(const QueryReading& reading, std::uint8_t index, FindFields fields, NearRows& rows,
                 std::vector<SearchHit>& hits) const;
   HousePlace housePlace(int row, int house) const;
   // `text` read word by word through `read`, except the words of Latin
@@ -186,19 +185,17 @@ class StreetSearch {
   std::vector<std::uint32_t> canonicalStarts_;
   std::vector<StreetKind> kinds_;
   std::vector<std::uint8_t> nameWordCounts_;  // the words of canonical_ per row
-  // The rows in order of their name keys (nameKey), and the keys.
+  // Per row in name order, its name's key (nameKey).
   std::string keys_;
-  std::vector<std::uint32_t> keyStarts_;  // per row
-  std::vector<std::uint32_t> byKey_;
-  WordStartIndex names_;         // the words of canonical_, one field
-  const WordStartIndex& texts_;  // the finder's index of the four texts
+  std::vector<std::uint32_t> keyStarts_;  // per row, then keys_.size()
+  WordStartIndex names_;                  // the words of canonical_, one field
+  const WordStartIndex& texts_;           // the finder's index of the four texts
   // Per word of names_ and of texts_, what the quick test needs (fuzzy::Word).
   struct Described {
     std::vector<std::uint32_t> letters;
-    std::vector<std::uint32_t> firstLetters;
     std::vector<std::uint8_t> allowances;
     fuzzy::Word word(const WordStartIndex& index, std::uint32_t id) const {
-      return {index.word(id), letters[id], firstLetters[id], allowances[id]};
+      return {index.word(id), letters[id], allowances[id]};
     }
     std::size_t heapBytes() const;
   };

@@ -85,6 +85,61 @@ WordStartIndex::WordStartIndex(std::size_t rows, std::size_t fields, const TextO
       postedRows_[next[rank[pairIds[field][k]]]++] = pairRows[field][k];
     at = starts[words];
   }
+  keepCommonWordsAsBitmaps();
+}
+
+void WordStartIndex::keepCommonWordsAsBitmaps() {
+  // A list of n rows takes 4 n bytes, a bitmap 8 bytes per 64 rows.
+  const auto common = [&](std::size_t rows) { return rows > 2 * bitmapWords(); };
+  std::size_t kept = 0;
+  std::size_t dense = 0;
+  for (std::size_t k = 0; k + 1 < pairStarts_.size(); ++k) {
+    if (k % (wordCount() + 1) == wordCount())
+      continue;  // a field's end
+    const std::size_t rows = pairStarts_[k + 1] - pairStarts_[k];
+    if (common(rows))
+      ++dense;
+    else
+      kept += rows;
+  }
+  if (dense == 0)
+    return;
+  std::vector<std::uint32_t> lists;
+  lists.reserve(kept);
+  denseKeys_.reserve(dense);
+  denseCounts_.reserve(dense);
+  denseBits_.assign(dense * bitmapWords(), 0);
+  std::vector<std::uint32_t> starts(pairStarts_.size(), 0);
+  for (std::size_t field = 0; field < fields_; ++field) {
+    const std::size_t base = field * (wordCount() + 1);
+    for (std::uint32_t id = 0; id < wordCount(); ++id) {
+      const std::uint32_t* begin = postedRows_.data() + pairStarts_[base + id];
+      const std::uint32_t* end = postedRows_.data() + pairStarts_[base + id + 1];
+      starts[base + id] = static_cast<std::uint32_t>(lists.size());
+      if (!common(static_cast<std::size_t>(end - begin))) {
+        lists.insert(lists.end(), begin, end);
+        continue;
+      }
+      std::uint64_t* bits = &denseBits_[denseKeys_.size() * bitmapWords()];
+      for (const std::uint32_t* row = begin; row != end; ++row)
+        bits[*row / 64] |= std::uint64_t{1} << (*row % 64);
+      denseKeys_.push_back(keyOf(field, id));
+      denseCounts_.push_back(static_cast<std::uint32_t>(end - begin));
+    }
+    starts[base + wordCount()] = static_cast<std::uint32_t>(lists.size());
+  }
+  pairStarts_ = std::move(starts);
+  postedRows_ = std::move(lists);
+}
+
+std::span<const std::uint64_t> WordStartIndex::bitmap(std::size_t dense) const {
+  return std::span<const std::uint64_t>(denseBits_).subspan(dense * bitmapWords(), bitmapWords());
+}
+
+bool WordStartIndex::Rows::contains(std::uint32_t row) const {
+  if (!bits_.empty())
+    return row / 64 < bits_.size() && (bits_[row / 64] >> (row % 64) & 1) != 0;
+  return std::binary_search(list_.begin(), list_.end(), row);
 }
 
 std::string_view WordStartIndex::word(std::uint32_t id) const {
@@ -124,10 +179,19 @@ WordStartIndex::WordRun WordStartIndex::wordEqualTo(std::string_view wanted) con
   return {run.begin, run.begin};
 }
 
-std::span<const std::uint32_t> WordStartIndex::rowsOf(std::uint32_t id, std::size_t field) const {
+WordStartIndex::Rows WordStartIndex::rowsOf(std::uint32_t id, std::size_t field) const {
   assert(id < wordCount() && field < fields_);
+  Rows rows;
   const std::uint32_t* starts = &pairStarts_[field * (wordCount() + 1)];
-  return {postedRows_.data() + starts[id], starts[id + 1] - starts[id]};
+  rows.list_ = {postedRows_.data() + starts[id], starts[id + 1] - starts[id]};
+  rows.count_ = rows.list_.size();
+  const auto dense = std::lower_bound(denseKeys_.begin(), denseKeys_.end(), keyOf(field, id));
+  if (dense != denseKeys_.end() && *dense == keyOf(field, id)) {
+    const auto k = static_cast<std::size_t>(dense - denseKeys_.begin());
+    rows.bits_ = bitmap(k);
+    rows.count_ = denseCounts_[k];
+  }
+  return rows;
 }
 
 std::size_t WordStartIndex::pairCount(WordRun run, std::uint32_t fields) const {
@@ -136,9 +200,51 @@ std::size_t WordStartIndex::pairCount(WordRun run, std::uint32_t fields) const {
     if (fields & (1U << field)) {
       const std::uint32_t* starts = &pairStarts_[field * (wordCount() + 1)];
       count += starts[run.end] - starts[run.begin];
+      const auto [from, to] = denseRange(run, field);
+      for (std::size_t k = from; k < to; ++k)
+        count += denseCounts_[k];
     }
   }
   return count;
+}
+
+std::pair<std::size_t, std::size_t> WordStartIndex::denseRange(WordRun run,
+                                                               std::size_t field) const {
+  const auto from = std::lower_bound(denseKeys_.begin(), denseKeys_.end(), keyOf(field, run.begin));
+  const auto to = std::lower_bound(from, denseKeys_.end(), keyOf(field, run.end));
+  return {static_cast<std::size_t>(from - denseKeys_.begin()),
+          static_cast<std::size_t>(to - denseKeys_.begin())};
+}
+
+std::size_t WordStartIndex::markCost(WordRun run, std::uint32_t fields) const {
+  std::size_t cost = 0;
+  for (std::size_t field = 0; field < fields_; ++field) {
+    if (fields & (1U << field)) {
+      const std::uint32_t* starts = &pairStarts_[field * (wordCount() + 1)];
+      const auto [from, to] = denseRange(run, field);
+      cost += starts[run.end] - starts[run.begin] + (to - from) * bitmapWords();
+    }
+  }
+  return cost;
+}
+
+void WordStartIndex::mark(WordRun run, std::uint32_t fields,
+                          std::vector<std::uint64_t>& marked) const {
+  assert(marked.size() == bitmapWords());
+  for (std::size_t field = 0; field < fields_; ++field) {
+    if (!(fields & (1U << field)))
+      continue;
+    // A run's pairs in one field lie side by side.
+    const std::uint32_t* starts = &pairStarts_[field * (wordCount() + 1)];
+    for (std::uint32_t k = starts[run.begin]; k < starts[run.end]; ++k)
+      marked[postedRows_[k] / 64] |= std::uint64_t{1} << (postedRows_[k] % 64);
+    const auto [from, to] = denseRange(run, field);
+    for (std::size_t k = from; k < to; ++k) {
+      const std::span<const std::uint64_t> bits = bitmap(k);
+      for (std::size_t w = 0; w < bits.size(); ++w)
+        marked[w] |= bits[w];
+    }
+  }
 }
 
 std::vector<std::uint32_t> WordStartIndex::rowsOf(WordRun run, std::uint32_t fields) const {
@@ -146,30 +252,23 @@ std::vector<std::uint32_t> WordStartIndex::rowsOf(WordRun run, std::uint32_t fie
   const std::size_t pairs = pairCount(run, fields);
   if (pairs == 0)
     return rows;
-  // Few pairs: gathered and sorted; many: marked in a bitmap of the rows,
-  // which costs a pass over the rows but no sort. A run's pairs in one
-  // field lie side by side.
-  const bool few = pairs < rows_ / 32;
-  std::vector<std::uint64_t> marked(few ? 0 : (rows_ + 63) / 64, 0);
-  if (few)
+  // Few pairs (and so no common word's): gathered and sorted; many: marked
+  // in a bitmap of the rows, which costs a pass over the rows but no sort.
+  if (pairs < rows_ / 32) {
     rows.reserve(pairs);
-  for (std::size_t field = 0; field < fields_; ++field) {
-    if (!(fields & (1U << field)))
-      continue;
-    const std::uint32_t* starts = &pairStarts_[field * (wordCount() + 1)];
-    for (std::uint32_t k = starts[run.begin]; k < starts[run.end]; ++k) {
-      const std::uint32_t row = postedRows_[k];
-      if (few)
-        rows.push_back(row);
-      else
-        marked[row / 64] |= std::uint64_t{1} << (row % 64);
+    for (std::size_t field = 0; field < fields_; ++field) {
+      if (!(fields & (1U << field)))
+        continue;
+      const std::uint32_t* starts = &pairStarts_[field * (wordCount() + 1)];
+      rows.insert(rows.end(), postedRows_.begin() + starts[run.begin],
+                  postedRows_.begin() + starts[run.end]);
     }
-  }
-  if (few) {
     std::sort(rows.begin(), rows.end());
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
     return rows;
   }
+  std::vector<std::uint64_t> marked(bitmapWords(), 0);
+  mark(run, fields, marked);
   for (std::size_t w = 0; w < marked.size(); ++w) {
     for (std::uint64_t bits = marked[w]; bits != 0; bits &= bits - 1)
       rows.push_back(
@@ -180,5 +279,6 @@ std::vector<std::uint32_t> WordStartIndex::rowsOf(WordRun run, std::uint32_t fie
 
 std::size_t WordStartIndex::heapBytes() const {
   return words_.capacity() + capacityBytes(wordStarts_) + capacityBytes(pairStarts_) +
-         capacityBytes(postedRows_);
+         capacityBytes(postedRows_) + capacityBytes(denseKeys_) + capacityBytes(denseCounts_) +
+         capacityBytes(denseBits_);
 }

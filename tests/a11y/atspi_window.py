@@ -337,6 +337,29 @@ class AtspiWindow(unittest.TestCase):
             wait_for(lambda: any(e[0] == "object:state-changed:focused" and e[3] == 1
                                  and e[1] == pyatspi.ROLE_LIST_ITEM and e[2] == name
                                  for e in self.events.since(mark)), "the focus on " + name)
+    def test_13_near_matches_under_their_heading(self):
+        """A query no name holds: the count says how many streets are like
+        it; the heading is in the list, not selectable, passed by the
+        keyboard; the first street under it says the heading too."""
+        self.open_find_window()
+        mark = self.events.mark()
+        self.program.type("пушкнна")
+        results = self.find(pyatspi.ROLE_LIST, "Найденные улицы")
+        heading = wait_for(lambda: results.getChildCount() > 1 and results.getChildAtIndex(0),
+                           "the near matches")
+        self.assertEqual(heading.name, "Возможно, вы искали:")
+        for state in (pyatspi.STATE_SELECTABLE, pyatspi.STATE_FOCUSABLE):
+            self.assertFalse(heading.getState().contains(state))
+        expected = "Ничего не найдено, похожих: %d" % (results.getChildCount() - 1)
+        wait_for(lambda: any(e[0] == "object:state-changed:showing" and e[1] == pyatspi.ROLE_NOTIFICATION
+                             and e[2] == expected for e in self.events.since(mark)),
+                 "the notification " + expected)
+        mark = self.events.mark()
+        self.program.key("Down")
+        wait_for(lambda: any(e[0] == "object:state-changed:focused" and e[3] == 1
+                             and e[1] == pyatspi.ROLE_LIST_ITEM and e[2]
+                             and e[2].startswith("Возможно, вы искали: Пушкина — ")
+                             for e in self.events.since(mark)), "the first near match's focus")
 
 
 if __name__ == "__main__":

@@ -73,16 +73,18 @@ class Program:
             ["xdotool", "search", "--onlyvisible", "--name", "^%s$" % title],
             capture_output=True, timeout=TIMEOUT).stdout, "the window %s closed" % title)
 
-    def find(self, role, name=None, within=None):
+    def find(self, role, name=None, within=None, name_start=None):
         """The first object below `within` (the program) with this role and
-        name; a table's cells are not searched (there are thousands)."""
+        name (or a name beginning with `name_start`); a table's cells are not
+        searched (there are thousands)."""
         for child in (within or self.app):
             if child is None:
                 continue
-            if child.getRole() == role and (name is None or child.name == name):
+            if (child.getRole() == role and (name is None or child.name == name)
+                    and (name_start is None or (child.name or "").startswith(name_start))):
                 return child
             if child.getRole() != pyatspi.ROLE_TABLE:
-                found = self.find(role, name, child)
+                found = self.find(role, name, child, name_start)
                 if found is not None:
                     return found
         return None

@@ -2,9 +2,10 @@
 "SPEECH OUTPUT" lines at start, after Down in the list, after a click on the
 navigator's "next", after typing two letters into the search box, after
 Ctrl+F with a whole name in the box; then in the find window: on opening
-it, after typing a query, and on entering its list; then in the journey
-window: on opening it, after typing the ends, and on each option in turn,
-read whole.
+it, after typing a query, on entering its list, after typing a name with a
+typo (the count of the near matches) and on entering the list of them (the
+heading "Возможно, вы искали:" with the first); then in the journey window:
+on opening it, after typing the ends, and on each option in turn, read whole.
 
     with-desktop.sh python3 orca_speaks.py PROGRAM ORCA_LOG
 
@@ -98,6 +99,25 @@ def main(program_path, log_path):
         assert any("Найденные улицы" in u for u in said), said
         report("on entering the list of streets found", said)
 
+        # A typo: the count of the streets like it, then the heading with the first.
+        program.close_find_window()
+        program.focus_main_window()
+        program.key("ctrl+shift+f")
+        query = program.find(pyatspi.ROLE_TEXT, "Запрос")
+        wait_for(lambda: query.getState().contains(pyatspi.STATE_FOCUSED), "the query's focus")
+        program.key("ctrl+a")
+        mark = orca.mark()
+        program.type("пушкнна")
+        count = wait_for(lambda: program.find(pyatspi.ROLE_LABEL,
+                                              name_start="Ничего не найдено, похожих: "),
+                         "the count of the near matches")
+        report("after typing a typo",
+               orca.wait_until(contains("notification " + count.name), TIMEOUT, mark, count.name))
+        mark = orca.mark()
+        program.key("Down")
+        said = orca.wait_until(contains("Возможно, вы искали: Пушкина"), TIMEOUT, mark,
+                               "the heading and the street meant")
+        report("on entering the near matches", said)
         program.close_find_window()
         program.focus_main_window()
         mark = orca.mark()

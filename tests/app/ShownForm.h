@@ -12,10 +12,12 @@
 class ShownForm {
  public:
   // Builds the window as start-up does and shows it; true once it is active.
+  // On a real X server under load a window manager may take seconds to hand
+  // the window the focus: the limit is generous, and costs nothing when it is quick.
   bool show() {
     form_ = std::make_unique<TFormMain>(carriedBlock(), carriedRoutesBlock());
     form_->show();
-    return QTest::qWaitForWindowActive(form_.get());
+    return QTest::qWaitForWindowActive(form_.get(), kActivationLimitMs);
   }
   void close() { form_.reset(); }
 
@@ -29,5 +31,6 @@ class ShownForm {
   }
 
  private:
+  static constexpr int kActivationLimitMs = 60000;
   std::unique_ptr<TFormMain> form_;
 };

@@ -175,6 +175,7 @@ void TestJourneyWindow::opensFromItsThreePlaces() {
   QVERIFY(find && becomesActive(find));
   auto* query = find->findChild<QLineEdit*>(u"query"_s);
   type(query, u"Свечной"_s);
+  QCoreApplication::processEvents();  // the search runs from the event loop
   auto* results = find->findChild<QListView*>(u"results"_s);
   for (int row = 0; row < results->model()->rowCount() && currentStreet() != u"Свечной переулок"_s;
        ++row)

@@ -2,28 +2,38 @@
 // Latin, digits, quotes, per-cent, underscore, emoji, combining marks),
 // Backspace, Delete, select-all and paste of long text, Escape, the clear
 // button, the navigator's four buttons (a held repeat too), the list's keys,
-// wheel notches, clicks on rows and on the flame. After every action, once
-// the event loop has handled it, the window is checked against a model of
-// its own: the names that begin with the box's text (both lowercased by Qt,
-// decoded by Qt), in table order, and a cursor that follows the table's
-// rules.
+// wheel notches, clicks on rows and on the flame; and in the find window:
+// opening and closing it, typing (names with typos too), long pastes and
+// queries as big as its box takes, held Backspace, its check boxes, its
+// list's keys, type-ahead and Ctrl+C, clicks on its rows. After every
+// action, once the event loop has handled it, the main window is checked
+// against a model of its own: the names that begin with the box's text
+// (both lowercased by Qt, decoded by Qt), in table order, and a cursor that
+// follows the table's rules, a street chosen in the find window made
+// current (the box emptied when its list lacks the street); and the find
+// window's list against its count.
 //
 // STORM_SEED and STORM_ACTIONS choose the run (a failure names its seed);
-// with STORM_ACTIONS of 20,000 or more the heap in use is sampled after a
-// warm-up and at the end, and may not grow by more than kHeapGrowthLimit.
+// with STORM_ACTIONS of 10,000 or more the heap in use and the resident set
+// are sampled after a warm-up and at the end, and the heap may not grow by
+// more than kHeapGrowthLimit.
 
 #include "ShownForm.h"
+#include "app/FindWindow.h"
+#include "app/FoundStreetsModel.h"
 #include "controls/NavigatorBar.h"
 #include "controls/RecordGrid.h"
 
 #include <QAbstractButton>
 #include <QAbstractEventDispatcher>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QFile>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QScopeGuard>
@@ -122,6 +132,19 @@ class ExpectedWindow {
     row_ = row;
     atBeginning_ = atEnd_ = false;
   }
+  // The find window chose the street at `street` of the name order: current
+  // in the view when it holds the street; else the box is emptied (which
+  // the caller sees as a change of its text) and it is current in the whole
+  // list.
+  void choose(int street) {
+    const auto at = std::find(view_.begin(), view_.end(), street);
+    if (at == view_.end()) {
+      filter(QString());
+      goTo(street);
+    } else {
+      goTo(static_cast<int>(at - view_.begin()));
+    }
+  }
 
   int count() const { return static_cast<int>(view_.size()); }
   int row() const { return row_; }
@@ -194,11 +217,24 @@ class TestStorm : public QObject {
   QString clickNavigator();
   QString holdNavigator();
   QString clickFlame();
+  // In the find window, opening it first when it is closed.
+  QString findAction();
+  QString typeIntoQuery(const QString& text);
+  QString pasteIntoQuery();
+  QString resultsKey();
+  QString clickResult();
 
   int below(int bound) { return static_cast<int>(random_() % static_cast<std::uint64_t>(bound)); }
   TNavigatorBar* navigator() const { return form_.find<TNavigatorBar>("DBNavigator1"); }
   TRecordGrid* grid() const { return form_.find<TRecordGrid>("DBGrid1"); }
   QLineEdit* edit() const { return form_.find<QLineEdit>("Edit"); }
+  TFindWindow* findWindow() const { return form_->findChild<TFindWindow*>(); }
+  QLineEdit* query() const { return findWindow()->findChild<QLineEdit*>(QStringLiteral("query")); }
+  QListView* results() const {
+    return findWindow()->findChild<QListView*>(QStringLiteral("results"));
+  }
+  // What is wrong with the find window now; empty when it is as it should be.
+  QString findProblem();
   QList<QMessageBox*> openNotices() const;
   // The step a navigator button asks of the table.
   void expectButton(TNavigateButton which);
@@ -206,7 +242,8 @@ class TestStorm : public QObject {
   ShownForm form_;
   std::mt19937_64 random_;
   std::optional<ExpectedWindow> expected_;
-  int textChanges_ = 0;  // textChanged signals of the box seen so far
+  int textChanges_ = 0;      // textChanged signals of the box seen so far
+  std::vector<int> chosen_;  // streets the find window chose, not yet followed
   long long checks_ = 0;
 };
 
@@ -414,7 +451,140 @@ QString TestStorm::clickFlame() {
   return QStringLiteral("click the flame") + wrong;
 }
 
+QString TestStorm::findAction() {
+  TFindWindow* window = findWindow();
+  if (!window || !window->isVisible()) {
+    QTest::keyClick(form_.get(), Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+    return QStringLiteral("open the find window");
+  }
+  const int roll = below(100);
+  if (roll < 30) {
+    const int kind = below(3);
+    if (kind == 0) {
+      // A name with a letter dropped or doubled: the forgiving way.
+      QString name = expected_->count() > 0 ? expected_->at(below(expected_->count())).name
+                                            : QStringLiteral("Пушкина");
+      const auto at = static_cast<qsizetype>(below(static_cast<int>(name.size())));
+      if (below(2))
+        name.remove(at, 1);
+      else
+        name.insert(at, name[at]);
+      QTest::keyClick(query(), Qt::Key_A, Qt::ControlModifier);
+      return typeIntoQuery(name);
+    }
+    return typeIntoQuery(QString(kLetters[below(int(kLetters.size()))]));
+  }
+  if (roll < 40) {
+    // Held down: many Backspaces at once, as auto-repeat sends them.
+    const int repeats = 1 + below(30);
+    for (int k = 0; k < repeats; ++k) {
+      QKeyEvent press(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
+      QApplication::sendEvent(query(), &press);
+    }
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Backspace, Qt::NoModifier);
+    QApplication::sendEvent(query(), &release);
+    return QStringLiteral("hold Backspace in the query for %1").arg(repeats);
+  }
+  if (roll < 48)
+    return pasteIntoQuery();
+  if (roll < 54) {
+    const auto boxes = window->findChildren<QCheckBox*>();
+    QCheckBox* box = boxes[below(int(boxes.size()))];
+    QTest::mouseClick(box, Qt::LeftButton);
+    return QStringLiteral("check box %1").arg(box->text());
+  }
+  if (roll < 82)
+    return resultsKey();
+  if (roll < 96)
+    return clickResult();
+  QTest::keyClick(below(2) ? static_cast<QWidget*>(query()) : results(), Qt::Key_Escape);
+  return QStringLiteral("Escape in the find window");
+}
+
+QString TestStorm::typeIntoQuery(const QString& text) {
+  for (const QChar c : text) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(query(), &press);
+    QApplication::sendEvent(query(), &release);
+  }
+  return QStringLiteral("type \"%1\" into the query").arg(text.left(20));
+}
+
+QString TestStorm::pasteIntoQuery() {
+  // As long as the box takes: many short words, one long word, random letters.
+  QString text;
+  const int kind = below(3);
+  const int length = kind == 2 ? 50 + below(3000) : 32767;
+  const QString piece = kind == 0   ? QStringLiteral("ул ")
+                        : kind == 1 ? QStringLiteral("а")
+                                    : QString();
+  while (text.size() < length)
+    text += piece.isEmpty() ? QString(kLetters[below(int(kLetters.size()))]) : piece;
+  text.truncate(length);
+  QTest::keyClick(query(), Qt::Key_A, Qt::ControlModifier);
+  QGuiApplication::clipboard()->setText(text);
+  QTest::keyClick(query(), Qt::Key_V, Qt::ControlModifier);
+  return QStringLiteral("paste %1 characters into the query").arg(text.size());
+}
+
+QString TestStorm::resultsKey() {
+  struct Key {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    const char* name;
+  };
+  static const Key keys[] = {
+      {Qt::Key_Up, Qt::NoModifier, "Up"},         {Qt::Key_Down, Qt::NoModifier, "Down"},
+      {Qt::Key_PageDown, Qt::NoModifier, "PgDn"}, {Qt::Key_PageUp, Qt::NoModifier, "PgUp"},
+      {Qt::Key_Home, Qt::NoModifier, "Home"},     {Qt::Key_End, Qt::NoModifier, "End"},
+      {Qt::Key_Return, Qt::NoModifier, "Enter"},  {Qt::Key_C, Qt::ControlModifier, "Ctrl+C"},
+  };
+  results()->setFocus();
+  if (below(4) == 0) {
+    // Type-ahead: the first letter of a name.
+    const QString letter = expected_->count() > 0
+                               ? expected_->at(below(expected_->count())).name.left(1)
+                               : QStringLiteral("П");
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, letter);
+    QApplication::sendEvent(results(), &press);
+    return QStringLiteral("type-ahead \"%1\" in the results").arg(letter);
+  }
+  const Key& key = keys[below(int(std::size(keys)))];
+  QTest::keyClick(results(), key.key, key.modifiers);
+  return QStringLiteral("results key %1").arg(QLatin1String(key.name));
+}
+
+QString TestStorm::clickResult() {
+  QWidget* viewport = results()->viewport();
+  const QPoint at(1 + below(viewport->width() - 2), below(viewport->height()));
+  QTest::mouseClick(viewport, Qt::LeftButton, {}, at);
+  return QStringLiteral("click the results at %1, %2").arg(at.x()).arg(at.y());
+}
+
+QString TestStorm::findProblem() {
+  TFindWindow* window = findWindow();
+  if (!window)
+    return {};
+  const auto* model = qobject_cast<const TFoundStreetsModel*>(results()->model());
+  if (!model)
+    return QStringLiteral("the results show no found streets");
+  const int headings = model->nearFound() > 0 ? 1 : 0;
+  if (model->rowCount() != model->found() + model->nearFound() + headings)
+    return QStringLiteral("the results have %1 rows for %2 streets").arg(model->rowCount());
+  if (headings > 0 && !model->index(model->found()).data(TFoundStreetsModel::HeadingRole).toBool())
+    return QStringLiteral("no heading before the near matches");
+  if (query()->text().trimmed().isEmpty() && model->rowCount() != 0)
+    return QStringLiteral("an empty query found %1 rows").arg(model->rowCount());
+  const QString counted = window->findChild<QLabel*>(QStringLiteral("count"))->text();
+  if (model->found() > 0 && !counted.startsWith(QStringLiteral("Найдено: %1").arg(model->found())))
+    return QStringLiteral("the count says \"%1\" for %2 streets").arg(counted).arg(model->found());
+  return {};
+}
+
 QString TestStorm::act() {
+  if (below(10) < 3)
+    return findAction();
   // An empty view gives the list little to do: half the time the box is
   // mended first.
   const int roll = expected_->count() == 0 && below(2) ? 30 + below(19) : below(100);
@@ -531,9 +701,10 @@ void TestStorm::storm() {
   connect(edit(), &QLineEdit::textChanged, this, [this] { ++textChanges_; });
   const int warmUp = std::min(actions / 10, 5000);
   // AddressSanitizer keeps a heap of its own, of which glibc counts nothing.
-  const bool sampleHeap = actions >= 20000 && heapInUse() > 0;
+  const bool sampleHeap = actions >= 10000 && heapInUse() > 0;
   std::size_t heapAfterWarmUp = 0;
   long residentAfterWarmUp = 0;
+  const long residentAtStart = residentKilobytes();
 
   std::deque<QString> recent;  // the last actions, for a failure's message
   QString wrong = problem();
@@ -546,13 +717,24 @@ void TestStorm::storm() {
       recent.pop_front();
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
-    // Every change of the box's text filters anew from its text.
+    if (TFindWindow* window = findWindow(); window && !window->property("watched").toBool()) {
+      window->setProperty("watched", true);
+      connect(window, &TFindWindow::streetChosen, this,
+              [this](int row) { chosen_.push_back(row); });
+    }
+    // Every change of the box's text filters anew from its text; then the
+    // streets chosen in the find window are made current.
     if (textChanges_ != changesBefore)
       expected_->filter(edit()->text());
     else if (edit()->text() != boxBefore)
       wrong = QStringLiteral("the box's text changed without telling");
+    for (const int street : chosen_)
+      expected_->choose(street);
+    chosen_.clear();
     if (wrong.isEmpty())
       wrong = problem();
+    if (wrong.isEmpty())
+      wrong = findProblem();
     if (!wrong.isEmpty()) {
       QStringList steps(recent.begin(), recent.end());
       QFAIL(qPrintable(QStringLiteral("storm seed %1 (STORM_SEED=%1), action %2: %3\n  after: %4")
@@ -569,8 +751,11 @@ void TestStorm::storm() {
         actions, checks_);
   if (sampleHeap) {
     const std::size_t heapAtEnd = heapInUse();
-    qInfo("after %d actions: heap in use %zu bytes, resident %ld kB; after %d: %zu bytes, %ld kB",
-          warmUp, heapAfterWarmUp, residentAfterWarmUp, actions, heapAtEnd, residentKilobytes());
+    qInfo(
+        "resident at the start %ld kB; after %d actions: heap in use %zu bytes, resident %ld kB;"
+        " after %d: %zu bytes, %ld kB",
+        residentAtStart, warmUp, heapAfterWarmUp, residentAfterWarmUp, actions, heapAtEnd,
+        residentKilobytes());
     QVERIFY2(heapAtEnd <= heapAfterWarmUp + kHeapGrowthLimit,
              qPrintable(QStringLiteral("storm seed %1: the heap grew by %2 bytes")
                             .arg(seed)

@@ -20,6 +20,10 @@
 
 namespace {
 
+// A real X server under load may take seconds to map a window: the limit is
+// generous, and costs nothing when the window shows at once.
+constexpr int kExposeLimitMs = 60000;
+
 // One event as the platform receives it.
 struct SentEvent {
   QAccessible::Event type;
@@ -182,7 +186,7 @@ class TestAccessible : public QObject {
     list->setModel(&model);
     announceCurrentItemOnFocus(list);
     window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(QTest::qWaitForWindowExposed(&window, kExposeLimitMs));
     QApplication::setActiveWindow(&window);
     edit->setFocus();
     QTRY_VERIFY(edit->hasFocus());
@@ -254,7 +258,7 @@ class TestAccessible : public QObject {
     layout->addWidget(edit);
     grid->setModel(&model);
     window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(QTest::qWaitForWindowExposed(&window, kExposeLimitMs));
     QApplication::setActiveWindow(&window);  // no window manager does it here
     auto moveTo = [&](int row) {
       grid->selectionModel()->setCurrentIndex(

@@ -1,5 +1,7 @@
 // The two lines of a street found: the name with where the street lies, and
-// the excerpt of the first text that holds a match, cut at words.
+// the excerpt of the first text that holds a match, cut at words; for the
+// search's answers also the directions for a house asked for and a former
+// name that holds the match.
 
 #include "TextFixtures.h"
 #include "table/FoundLines.h"
@@ -44,6 +46,8 @@ class TestFoundLines : public QObject {
   void lines();
   void excerpt_data();
   void excerpt();
+  void searchLines_data();
+  void searchLines();
 };
 
 void TestFoundLines::lines_data() {
@@ -126,6 +130,79 @@ void TestFoundLines::excerpt() {
   if (!match.isEmpty())
     spans.push_back(spanOf(text, match));
   QCOMPARE(shown(excerptOf(bytes, spans, static_cast<std::size_t>(width))), excerpt);
+}
+
+void TestFoundLines::searchLines_data() {
+  QTest::addColumn<QString>("house");  // number=text, empty for none asked
+  QTest::addColumn<QString>("place");  // "none", "in N", "outside N M", "former"
+  QTest::addColumn<QString>("excerpt");
+  QTest::addColumn<QString>("part");  // the directions' part for the house, "-" for none
+  QTest::newRow("in the first range")
+      << u"15=15"_s << u"in 0"_s
+      << u"дома 1–21: авт. маршр. 31 до ост. \"Библиотека\" [дома 1–21]"_s
+      << u"дома 1–21: авт. маршр. 31 до ост. \"Библиотека\""_s;
+  QTest::newRow("the single house")
+      << u"63=63а"_s << u"in 2"_s << u"дом 63: пешком от ост. \"Цирк\" [дом 63]"_s
+      << u"дом 63: пешком от ост. \"Цирк\""_s;
+  QTest::newRow("outside, after the last")
+      << u"70=70"_s << u"outside 2"_s
+      << u"Дом 70 не входит ни в один диапазон; ближайшие: дом 63: пешком от ост. \"Цирк\" "
+         u"[Дом 70][дом 63]"_s
+      << u"дом 63: пешком от ост. \"Цирк\""_s;
+  QTest::newRow("outside, between two")
+      << u"30=30/2"_s << u"outside 0 1"_s
+      << u"Дом 30/2 не входит ни в один диапазон; ближайшие: дома 1–21: авт. маршр. 31 до ост. "
+         u"\"Библиотека\"; дома 22–62: трамв. маршр. 4 до ост. \"Цирк\" "
+         u"[Дом 30/2][дома 1–21][дома 22–62]"_s
+      << u"дома 1–21: авт. маршр. 31 до ост. \"Библиотека\"; дома 22–62: трамв. маршр. 4 до ост. "
+         u"\"Цирк\""_s;
+  QTest::newRow("no ranges: the directions whole")
+      << u"5=5"_s << u"none"_s << u"авт. маршр. 1 до ост. \"Сад\" "_s << u"-"_s;
+  QTest::newRow("a former name") << QString() << u"former"_s << u"бывш. ул. Маленкова [Маленкова]"_s
+                                 << u"-"_s;
+}
+
+void TestFoundLines::searchLines() {
+  QFETCH(QString, house);
+  QFETCH(QString, place);
+  QFETCH(QString, excerpt);
+  QFETCH(QString, part);
+  const QString location = u"Код 15. Центральный р-н. Переименована (бывш. ул. Маленкова)"_s;
+  const QString directions =
+      place == u"none"_s
+          ? u"авт. маршр. 1 до ост. \"Сад\""_s
+          : u"дома 1–21: авт. маршр. 31 до ост. \"Библиотека\"; дома 22–62: трамв. маршр. 4 до "
+            u"ост. \"Цирк\"; дом 63: пешком от ост. \"Цирк\""_s;
+  const std::string texts[] = {cp1251Of(u"Омская"_s), cp1251Of(location), cp1251Of(directions),
+                               std::string()};
+  const StreetRecord record{1, 0, texts[0], texts[1], texts[2], std::nullopt};
+  SearchMatch match;
+  std::optional<HouseNumber> asked;
+  std::optional<HousePlace> where;
+  const QStringList words = place.split(u' ');
+  if (place == u"former"_s) {
+    match.place = SearchMatch::Place::FormerName;
+    match.field = FindField::Location;
+    match.formerName = spanOf(location, u"бывш. ул. Маленкова"_s);
+    match.highlights[static_cast<std::size_t>(FindField::Location)] = {
+        spanOf(location, u"Маленкова"_s)};
+  } else {
+    asked = HouseNumber{house.section(u'=', 0, 0).toInt(), house.section(u'=', 1).toStdString()};
+    where = HousePlace{};
+    if (words[0] == u"in"_s) {
+      where->kind = HousePlace::Kind::InRange;
+      where->range = words[1].toULongLong();
+    } else if (words[0] == u"outside"_s) {
+      where->kind = HousePlace::Kind::OutsideRanges;
+      for (qsizetype k = 1; k < words.size(); ++k)
+        where->nearest.push_back(words[k].toULongLong());
+    }
+  }
+  const FoundLines lines = ::searchLines(record, match, asked, where);
+  QCOMPARE(shown(lines.name), u"Омская — Центральный р-н "_s);
+  QCOMPARE(shown(lines.excerpt), excerpt);
+  const auto span = where ? housePart(texts[2], *where) : std::nullopt;
+  QCOMPARE(span ? utf8Of(std::string_view(texts[2]).substr(span->at, span->length)) : u"-"_s, part);
 }
 
 QTEST_APPLESS_MAIN(TestFoundLines)

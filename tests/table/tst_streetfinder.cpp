@@ -501,6 +501,7 @@ void TestStreetFinder::againstOracle_data() {
   QTest::newRow("outside the code page") << u"Садовая 😀"_s << all << Answer::None;
   QTest::newRow("one letter") << u"с"_s << all << Answer::Some;
   QTest::newRow("many words") << u"ул м/р р-н Между"_s << locations << Answer::Some;
+  QTest::newRow("words most streets hold") << u"кировск авт рынок"_s << all << Answer::Some;
 }
 
 void TestStreetFinder::againstOracle() {

@@ -528,6 +528,11 @@ void TestStreetSearch::tiers_data() {
       << u"XXII Gfhnc]tplf"_s << all << 4 << u"XXII Партсъезда"_s << u"xxii партсъезда"_s;
   QTest::newRow("Latin on the Russian layout")
       << u"лшкщмф"_s << names << 4 << u"Кирова"_s << u"кирова"_s;
+  // Streets that lie between others, as their location texts say ("между ул.
+  // Амурской и …"), first; then the name it was meant for.
+  QTest::newRow("the other texts, then near names")
+      << u"амурской"_s << all << 3
+      << u"Индустриальный проезд | Серпуховская | Химическая | Амурская"_s << QString();
   QTest::newRow("exact, no near matches") << u"Пушкина"_s << all << 1 << u"Пушкина"_s << QString();
   QTest::newRow("nothing near") << u"щъыьй"_s << all << 0 << QString() << QString();
 }
@@ -544,12 +549,12 @@ void TestStreetSearch::tiers() {
   QCOMPARE(answer.hits.empty() ? 0 : static_cast<int>(answer.hits.front().tier), tier);
   QCOMPARE(QString::fromStdString(answer.readAs), readAs);
   // Tiers never rise; within the first three the table's order holds, and
-  // near matches come only when the query as typed finds nothing.
-  bool found = false;
+  // near matches come only when no name holds the query.
+  bool named = false;
   for (std::size_t i = 0; i < answer.hits.size(); ++i) {
     const SearchHit& hit = answer.hits[i];
-    found = found || hit.tier <= SearchTier::OtherTexts;
-    QVERIFY(!(found && hit.tier == SearchTier::Near));
+    named = named || hit.tier <= SearchTier::NameWords;
+    QVERIFY(!(named && hit.tier == SearchTier::Near));
     if (i == 0)
       continue;
     const SearchHit& before = answer.hits[i - 1];

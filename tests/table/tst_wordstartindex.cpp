@@ -59,8 +59,11 @@ void TestWordStartIndex::smallTexts_data() {
   QTest::newRow("inside a word is none") << u"беды"_s << 3 << QString();
   QTest::newRow("the last word of a text") << u"конец"_s << 3 << u"2"_s;
   QTest::newRow("no such word") << u"яблоко"_s << 3 << QString();
-  QTest::newRow("empty prefix: every row with a word") << QString() << 3 << u"0 1 2"_s;
+  QTest::newRow("empty prefix: every row with a word") << QString() << 3 << u"0 1 2 3"_s;
   QTest::newRow("no fields") << u"поб"_s << 0 << QString();
+  // "дом" in three rows of the second field: kept as a bitmap of the rows.
+  QTest::newRow("a common word") << u"дом"_s << 3 << u"0 1 2 3"_s;
+  QTest::newRow("a common word's field") << u"дом"_s << 2 << u"0 1 3"_s;
 }
 
 void TestWordStartIndex::smallTexts() {
@@ -68,11 +71,12 @@ void TestWordStartIndex::smallTexts() {
   QFETCH(int, fields);
   QFETCH(QString, rows);
   const std::array<std::array<std::string, 2>, 4> texts = {{
-      {find_text::fold(*cp1251::fromUtf8("40-летия Победы")), ""},
+      {find_text::fold(*cp1251::fromUtf8("40-летия Победы")),
+       find_text::fold(*cp1251::fromUtf8("дом 9"))},
       {"", find_text::fold(*cp1251::fromUtf8("дом 40, 40"))},
-      {find_text::fold(*cp1251::fromUtf8("Побережье")),
+      {find_text::fold(*cp1251::fromUtf8("Побережье, дом 7")),
        find_text::fold(*cp1251::fromUtf8("конец"))},
-      {"", " -- "},
+      {"", find_text::fold(*cp1251::fromUtf8(" -- дом"))},
   }};
   const WordStartIndex index(texts.size(), 2, [&](std::size_t row, std::size_t field) {
     return std::string_view(texts[row][field]);
