@@ -121,7 +121,20 @@ void TSchematicWindow::open() {
     TSchematicView* view = ui->schematic;
     view->zoomBy(kReadingScale / view->scale(), QPointF(view->width() / 2.0, view->height() / 2.0));
     bringMarkedIntoView(true);
+    bringJourneyIntoView();
   }
+}
+
+void TSchematicWindow::bringJourneyIntoView() {
+  TSchematicView* view = ui->schematic;
+  QRectF journey;
+  for (const TSchematicLeg& leg : view->highlight().path)
+    journey |= view->scene().stretch(leg.line, leg.fromPosition, leg.toPosition).boundingRect();
+  if (journey.isNull())
+    return;
+  // Room round it for the change stops' rings and the names beside them.
+  const double room = 3 * view->fontMetrics().height();
+  view->bringIntoView(journey.adjusted(-room, -room, room, room));
 }
 
 void TSchematicWindow::bringMarkedIntoView(bool always) {
@@ -155,6 +168,8 @@ void TSchematicWindow::showJourney(const std::vector<JourneyLeg>& legs) {
   for (const JourneyLeg& leg : legs)
     highlight.path.push_back({int(leg.route), int(leg.fromPosition), int(leg.toPosition)});
   ui->schematic->setHighlight(std::move(highlight));
+  if (shownBefore_)
+    bringJourneyIntoView();
 }
 
 void TSchematicWindow::showStop(StopIndex stop) {
