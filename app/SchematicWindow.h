@@ -39,6 +39,11 @@ class SchematicWindow;  // the generated layout, known only to the window's own 
 // directions send people to it; choosing one raises streetChosen() with its
 // row in the table's name order. Escape closes the window.
 //
+// It opens on most of the screen where there is room beside the main
+// window, the schematic taking the larger share of the width; the user may
+// move the divider between it and the lists. A list item cut short shows
+// whole in its tooltip.
+//
 // The layout (SchematicWindow.ui) holds the controls; this class holds only
 // behaviour. A window of its own, owned by the main window; not modal. The
 // table, the network and the block must outlive it.
@@ -99,6 +104,8 @@ class TSchematicWindow final : public QWidget {
   void bringMarkedIntoView(bool always);
   // Brings the whole journey drawn into view, when part of it is out of view.
   void bringJourneyIntoView();
+  // Gives the schematic the larger share of the width, the lists what their lines need.
+  void shareTheWidth();
 
   std::unique_ptr<Ui::SchematicWindow>
       ui;  // pointers to the layout's controls, which the window owns
