@@ -166,6 +166,9 @@ class TestSchematicData : public QObject {
   void namesEveryInterchange();
 
  private:
+  // Shows the carried schematic in `view`, `size` big, fitted, in the program's font.
+  void showCarried(TSchematicView& view, QSize size) const;
+
   QByteArray routeBlock_;
   QByteArray schematicBlock_;
   RouteNetwork network_;
@@ -177,6 +180,15 @@ void TestSchematicData::initTestCase() {
   schematicBlock_ = readSourceFile("resources/schematic.pkt");
   network_.open(bytesOf(routeBlock_));
   schematic_.open(bytesOf(schematicBlock_));
+}
+
+void TestSchematicData::showCarried(TSchematicView& view, QSize size) const {
+  QFont font(QStringLiteral("DejaVu Sans"));
+  font.setPixelSize(12);
+  view.setFont(font);
+  view.setPlan(schematicPlanOf(network_, schematic_));
+  view.resize(size);
+  view.fit();
 }
 
 void TestSchematicData::blockIsMadeFromTheSource() {
@@ -223,12 +235,7 @@ void TestSchematicData::drawnLabelsKeepClear_data() {
 void TestSchematicData::drawnLabelsKeepClear() {
   QFETCH(int, steps);
   TSchematicView view;
-  QFont font(QStringLiteral("DejaVu Sans"));
-  font.setPixelSize(12);
-  view.setFont(font);
-  view.setPlan(schematicPlanOf(network_, schematic_));
-  view.resize(960, 640);
-  view.fit();
+  showCarried(view, QSize(960, 640));
   view.zoomBy(0.01, QPointF(480, 320));  // the least scale
   view.zoomBy(std::pow(TSchematicView::kZoomStep, steps), QPointF(480, 320));
   const QRectF whole = view.sceneRectOf(TSchematicView::Extent::Whole);
@@ -302,11 +309,7 @@ void TestSchematicData::namesEveryInterchange_data() {
 void TestSchematicData::namesEveryInterchange() {
   QFETCH(double, scale);
   TSchematicView view;
-  QFont font(QStringLiteral("DejaVu Sans"));
-  font.setPixelSize(12);
-  view.setFont(font);
-  view.resize(1000, 720);
-  view.setPlan(schematicPlanOf(network_, schematic_));
+  showCarried(view, QSize(1000, 720));
   if (scale > 0)
     view.zoomBy(scale / view.scale(), QPointF(500, 360));
   const TSchematicScene& scene = view.scene();
