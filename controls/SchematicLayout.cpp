@@ -23,7 +23,7 @@ constexpr int kLabelRings = 3;
 constexpr int kInterchangeLabelRings = 6;
 // How far an interchange's label may stand out on a leader line, in label
 // heights beyond the marker, and in how many directions it is tried.
-constexpr int kLeaderSteps = 6;
+constexpr int kLeaderSteps = 12;
 constexpr int kLeaderDirections = 16;
 
 // Returns true iff a leg from a to b runs horizontally, vertically or at 45°.

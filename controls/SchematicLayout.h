@@ -138,7 +138,7 @@ std::optional<std::pair<QString, QString>> splitLabel(const QString& name);
 // the same one and two label heights farther out (for an interchange up to
 // five), as long as that stays within half a grid unit of the marker. An
 // interchange's label with none of those free stands farther out, up to
-// six label heights, in one of sixteen directions, joined to its marker by
+// twelve label heights, in one of sixteen directions, joined to its marker by
 // a leader line that may cross lines but keeps clear of every marker, label
 // and other leader. With none free a label is
 // not shown, so that at smaller scales the lesser names go first. An area's
