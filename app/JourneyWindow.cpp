@@ -66,6 +66,7 @@ TJourneyWindow::TJourneyWindow(const StreetTable& table, const RouteNetwork& net
   announceCurrentItemOnFocus(ui->options);
   connectControls();
   planAnew();
+  offerChosenOption();
 }
 
 TJourneyWindow::~TJourneyWindow() = default;
@@ -82,7 +83,34 @@ void TJourneyWindow::connectControls() {
           [this] { QGuiApplication::clipboard()->setText(journeyText(std::nullopt)); });
   connect(ui->actPrint, &QAction::triggered, this, &TJourneyWindow::printWithDialog);
   connect(ui->print, &QAbstractButton::clicked, ui->actPrint, &QAction::trigger);
+  connect(ui->actShowOnSchematic, &QAction::triggered, this, [this] {
+    if (const auto option = chosenOption())
+      emit journeyChosen(plan_->options[std::size_t(*option)].legs);
+  });
+  connect(ui->showOnSchematic, &QAbstractButton::clicked, ui->actShowOnSchematic,
+          &QAction::trigger);
+  // A new list of options has no current one: the model's reset says so too.
+  connect(ui->options->selectionModel(), &QItemSelectionModel::currentChanged, this,
+          &TJourneyWindow::offerChosenOption);
+  connect(options_, &QAbstractItemModel::modelReset, this, &TJourneyWindow::offerChosenOption);
   connect(ui->actClose, &QAction::triggered, this, &QWidget::close);
+}
+
+void TJourneyWindow::addOptionsAction(QAction* action) {
+  ui->options->addAction(action);
+}
+
+std::optional<int> TJourneyWindow::chosenOption() const {
+  const QModelIndex current = ui->options->currentIndex();
+  if (!plan_ || !current.isValid() || std::size_t(current.row()) >= plan_->options.size())
+    return std::nullopt;
+  return current.row();
+}
+
+void TJourneyWindow::offerChosenOption() {
+  const bool chosen = chosenOption().has_value();
+  ui->actShowOnSchematic->setEnabled(chosen);
+  ui->showOnSchematic->setEnabled(chosen);
 }
 
 void TJourneyWindow::open(std::optional<int> street) {

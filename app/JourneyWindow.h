@@ -10,7 +10,9 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
+class QAction;
 class QLabel;
 class QPrinter;
 class QStringListModel;
@@ -30,14 +32,16 @@ class JourneyWindow;  // the generated layout, known only to the window's own so
 // not, a completer that tells namesakes apart), each with a line below it
 // that says what it names; the button "Поменять местами"; the list of
 // options, best first, each one paragraph that a screen reader reads whole;
-// "Копировать" (the option current in the list, or all when none is) and
-// "Печать…" (Qt's print dialog, to a printer or a PDF file). Above the list
-// a line says how many options there are; screen readers hear it with the
-// best option each time the options change.
+// "Копировать" (the option current in the list, or all when none is),
+// "Печать…" (Qt's print dialog, to a printer or a PDF file) and "Показать на
+// схеме" (the option current in the list: journeyChosen(), while one is).
+// Above the list a line says how many options there are; screen readers
+// hear it with the best option each time the options change.
 //
 // The list's context menu shows either end in the main window ("Показать
-// «…» в справочнике": streetChosen()), copies one option or all, and
-// prints. Escape closes the window.
+// «…» в справочнике": streetChosen()), copies one option or all, prints,
+// shows the option on the schematic, and offers what addOptionsAction()
+// adds. Escape closes the window.
 //
 // The layout (JourneyWindow.ui) holds the controls; this class holds only
 // behaviour. A window of its own, owned by the main window and kept above
@@ -62,9 +66,14 @@ class TJourneyWindow final : public QWidget {
   // options (or what stands for them).
   void print(QPrinter* printer) const;
 
+  // Adds an entry, which the caller owns, to the end of the options' context menu.
+  void addOptionsAction(QAction* action);
+
  signals:
   // The user asked for the street at `row` of the name order in the main window.
   void streetChosen(int row);
+  // The user asked to see the journey of these legs on the route schematic.
+  void journeyChosen(const std::vector<JourneyLeg>& legs);
 
  private:
   void connectControls();
@@ -79,6 +88,9 @@ class TJourneyWindow final : public QWidget {
   QString journeyText(std::optional<int> option) const;
   void copyChosen();
   void printWithDialog();
+  // The option current in the list, as a row of plan_->options; nullopt for none.
+  std::optional<int> chosenOption() const;
+  void offerChosenOption();
 
   std::unique_ptr<Ui::JourneyWindow>
       ui;  // pointers to the layout's controls, which the window owns

@@ -4,6 +4,7 @@
 
 #include "app/SchematicPlan.h"
 #include "controls/Accessible.h"
+#include "controls/ElidedToolTip.h"
 #include "controls/PlaceBeside.h"
 #include "controls/SchematicListModel.h"
 #include "controls/SchematicView.h"
@@ -17,15 +18,21 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QScreen>
+#include <QStyle>
 #include <QSvgGenerator>
+#include <QTreeView>
 
 #include <algorithm>
 #include <set>
 
 namespace {
 
-constexpr int kGap = 8;           // between the main window and this one
-constexpr int kListsWidth = 220;  // of the lists beside the schematic, at first
+constexpr int kGap = 8;  // between the main window and this one
+// The share of the screen's free room the window opens at, where there is room.
+constexpr double kScreenShare = 0.8;
+// The most of the window's width the lists beside the schematic take at first.
+constexpr double kListsShare = 0.3;
 // The scale the schematic first opens at, in pixels per grid unit: most names show.
 constexpr double kReadingScale = 40;
 
@@ -65,10 +72,15 @@ TSchematicWindow::TSchematicWindow(const StreetTable& table, const RouteNetwork&
   ui->schematic->setPlan(schematicPlanOf(network_, schematic_));
   stations_ = new TSchematicListModel(*ui->schematic, this);
   ui->stations->setModel(stations_);
+  // A name cut short in a list shows whole in its tooltip.
+  ui->stations->setItemDelegate(new TElidedToolTipDelegate(ui->stations));
+  ui->streets->setItemDelegate(new TElidedToolTipDelegate(ui->streets));
   // The schematic takes what the window gains or loses; the lists keep their width.
   ui->splitter->setStretchFactor(0, 1);
   ui->splitter->setStretchFactor(1, 0);
-  ui->splitter->setSizes({width() - kListsWidth, kListsWidth});
+  // Most of the screen, where it has room (placed beside the main window,
+  // the window is narrowed to the room there); never less than the layout's size.
+  resize(size().expandedTo(mainWindow->screen()->availableGeometry().size() * kScreenShare));
   opener_ = new TOpenBeside(this, kGap);
   announceCurrentItemOnFocus(ui->stations);
   indexStreets();
@@ -117,11 +129,40 @@ void TSchematicWindow::open() {
   ui->schematic->setFocus(Qt::ActiveWindowFocusReason);
   shownBefore_ = true;
   if (first) {
+    shareTheWidth();
     // The first look: near enough to read the names, round the current street's stops.
     TSchematicView* view = ui->schematic;
     view->zoomBy(kReadingScale / view->scale(), QPointF(view->width() / 2.0, view->height() / 2.0));
     bringMarkedIntoView(true);
+    bringJourneyIntoView();
   }
+}
+
+void TSchematicWindow::bringJourneyIntoView() {
+  TSchematicView* view = ui->schematic;
+  QRectF journey;
+  for (const TSchematicLeg& leg : view->highlight().path)
+    journey |= view->scene().stretch(leg.line, leg.fromPosition, leg.toPosition).boundingRect();
+  if (journey.isNull())
+    return;
+  // Room round it for the change stops' rings and the names beside them.
+  const double room = 3 * view->fontMetrics().height();
+  view->bringIntoView(journey.adjusted(-room, -room, room, room));
+}
+
+void TSchematicWindow::shareTheWidth() {
+  // The lists as wide as their lines' items (the stations under them may be
+  // cut short), within their share of the width; the schematic the rest.
+  QTreeView* stations = ui->stations;
+  int widest = 0;
+  for (int row = 0; row < stations_->rowCount(); ++row)
+    widest = std::max(widest, stations->sizeHintForIndex(stations_->index(row, 0)).width());
+  const int natural = widest + stations->indentation() + 2 * stations->frameWidth() +
+                      stations->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4;
+  const int whole = ui->splitter->width() - ui->splitter->handleWidth();
+  const int lists =
+      std::max(ui->side->minimumSizeHint().width(), std::min(natural, int(whole * kListsShare)));
+  ui->splitter->setSizes({whole - lists, lists});
 }
 
 void TSchematicWindow::bringMarkedIntoView(bool always) {
@@ -155,6 +196,8 @@ void TSchematicWindow::showJourney(const std::vector<JourneyLeg>& legs) {
   for (const JourneyLeg& leg : legs)
     highlight.path.push_back({int(leg.route), int(leg.fromPosition), int(leg.toPosition)});
   ui->schematic->setHighlight(std::move(highlight));
+  if (shownBefore_)
+    bringJourneyIntoView();
 }
 
 void TSchematicWindow::showStop(StopIndex stop) {

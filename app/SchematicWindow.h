@@ -39,6 +39,11 @@ class SchematicWindow;  // the generated layout, known only to the window's own 
 // directions send people to it; choosing one raises streetChosen() with its
 // row in the table's name order. Escape closes the window.
 //
+// It opens on most of the screen where there is room beside the main
+// window, the schematic taking the larger share of the width; the user may
+// move the divider between it and the lists. A list item cut short shows
+// whole in its tooltip.
+//
 // The layout (SchematicWindow.ui) holds the controls; this class holds only
 // behaviour. A window of its own, owned by the main window; not modal. The
 // table, the network and the block must outlive it.
@@ -65,8 +70,10 @@ class TSchematicWindow final : public QWidget {
   // none. Once the window has been shown, brings the first of them into
   // view when none of them is in view.
   void showStreet(const StreetRecord* street);
-  // Draws a journey bold over the faded rest, its changes marked; no legs
-  // draw none. The legs' routes and stops are the carried network's, as the
+  // Draws a journey bold over the faded rest, its changes marked, and says
+  // it in words under the schematic; no legs draw none. Once the window has
+  // been shown, brings the whole journey into view (zoomed out as far as it
+  // takes). The legs' routes and stops are the carried network's, as the
   // journey planner gives them.
   void showJourney(const std::vector<JourneyLeg>& legs);
   // Lists the streets the stop serves, as a click on it does.
@@ -95,6 +102,10 @@ class TSchematicWindow final : public QWidget {
   void describeHighlight();
   // Centres the first marked stop, when none is in view or `always`.
   void bringMarkedIntoView(bool always);
+  // Brings the whole journey drawn into view, when part of it is out of view.
+  void bringJourneyIntoView();
+  // Gives the schematic the larger share of the width, the lists what their lines need.
+  void shareTheWidth();
 
   std::unique_ptr<Ui::SchematicWindow>
       ui;  // pointers to the layout's controls, which the window owns

@@ -232,6 +232,9 @@ void TFormMain::actJourneyExecute() {
     journeyWindow_->setObjectName(QStringLiteral("JourneyWindow"));
     connect(journeyWindow_, &TJourneyWindow::streetChosen, this,
             &TFormMain::FindWindowStreetChosen);
+    connect(journeyWindow_, &TJourneyWindow::journeyChosen, this,
+            [this](const std::vector<JourneyLeg>& legs) { showSchematic()->showJourney(legs); });
+    journeyWindow_->addOptionsAction(ui->actSchematic);
   }
   journeyWindow_->open(currentStreetRow());
 }

@@ -25,10 +25,11 @@
 //   list's and the find window's menus), made on first use with its own
 //   search and planner; a street chosen there takes the find window's path.
 //   It serves the route schematic TSchematicWindow too (Ctrl+Shift+M, or
-//   "Схема маршрутов" in the list's and the find window's menus), made on
-//   first use with the carried schematic, which marks the current street's
-//   stops after every change of the table; a street chosen there takes the
-//   same path.
+//   "Схема маршрутов" in the list's, the find window's and the journey
+//   window's menus), made on first use with the carried schematic, which
+//   marks the current street's stops after every change of the table and
+//   draws the journey the journey window's "Показать на схеме" chooses; a
+//   street chosen there takes the same path.
 //
 // The layout (UnitMain.ui) holds every control with its geometry and
 // settings; this class holds only behaviour. Children of Panel1 lie inside

@@ -21,6 +21,10 @@ int sign(int v) {
 // looks farther out.
 constexpr int kLabelRings = 3;
 constexpr int kInterchangeLabelRings = 6;
+// How far an interchange's label may stand out on a leader line, in label
+// heights beyond the marker, and in how many directions it is tried.
+constexpr int kLeaderSteps = 12;
+constexpr int kLeaderDirections = 16;
 
 // Returns true iff a leg from a to b runs horizontally, vertically or at 45°.
 bool isStraight(QPoint a, QPoint b) {
@@ -369,10 +373,13 @@ class ObstacleIndex {
     cells_.resize(std::size_t(columns_) * std::size_t(rows_));
   }
 
+  // What a leader line may cross: a line's band, but no marker or other leader.
+  enum class Crossing { Allowed, Refused };
+
   // A segment `halfWidth` wide either side.
-  void addSegment(QPointF a, QPointF b, double halfWidth) {
+  void addSegment(QPointF a, QPointF b, double halfWidth, Crossing leaders) {
     const int index = int(segments_.size());
-    segments_.push_back({a, b, halfWidth});
+    segments_.push_back({a, b, halfWidth, leaders});
     QRectF box = QRectF(a, b).normalized().adjusted(-halfWidth, -halfWidth, halfWidth, halfWidth);
     file(box, index);
   }
@@ -380,6 +387,29 @@ class ObstacleIndex {
     const int index = int(rects_.size());
     rects_.push_back(rect);
     file(rect, ~index);
+  }
+
+  // Returns true iff a leader line from a to b, `clearance` wide either
+  // side, touches no rectangle and no segment that refuses leaders.
+  bool isFreeForLeader(QPointF a, QPointF b, double clearance) const {
+    const QRectF box =
+        QRectF(a, b).normalized().adjusted(-clearance, -clearance, clearance, clearance);
+    const auto [c0, r0, c1, r1] = cellsOf(box);
+    for (int r = r0; r <= r1; ++r) {
+      for (int c = c0; c <= c1; ++c) {
+        for (const int item : cells_[std::size_t(r) * std::size_t(columns_) + std::size_t(c)]) {
+          if (item < 0) {
+            const QRectF& rect = rects_[std::size_t(~item)];
+            if (crosses(rect.adjusted(-clearance, -clearance, clearance, clearance), a, b))
+              return false;
+          } else if (segments_[std::size_t(item)].leaders == Crossing::Refused &&
+                     segmentsMeet(segments_[std::size_t(item)], a, b, clearance)) {
+            return false;
+          }
+        }
+      }
+    }
+    return true;
   }
 
   // Returns true iff the rectangle, grown by `clearance`, touches nothing filed.
@@ -402,6 +432,7 @@ class ObstacleIndex {
     QPointF a;
     QPointF b;
     double halfWidth;
+    Crossing leaders;
   };
 
   std::array<int, 4> cellsOf(const QRectF& box) const {
@@ -433,6 +464,17 @@ class ObstacleIndex {
          {rect.topLeft(), rect.topRight(), rect.bottomLeft(), rect.bottomRight()})
       distance = std::min(distance, distanceTo(s.a, s.b, corner));
     return distance < s.halfWidth;
+  }
+
+  // Returns true iff the segment from a to b comes within `clearance` of
+  // the filed segment, as wide as that is.
+  static bool segmentsMeet(const Segment& s, QPointF a, QPointF b, double clearance) {
+    QPointF at;
+    if (QLineF(s.a, s.b).intersects(QLineF(a, b), &at) == QLineF::BoundedIntersection)
+      return true;
+    const double distance = std::min({distanceTo(s.a, s.b, a), distanceTo(s.a, s.b, b),
+                                      distanceTo(a, b, s.a), distanceTo(a, b, s.b)});
+    return distance < s.halfWidth + clearance;
   }
 
   // Returns true iff the segment from a to b has a point inside the
@@ -524,6 +566,53 @@ std::array<QRectF, 20> labelPlaces(QPointF centre, double around, double clearan
       {x - b - w, y + a, w, h},           // below, a little left
       {x - b - w, y - a - h, w, h},       // above, a little left
   }};
+}
+
+// The place of a label of `size` whose nearest point is `at`, in the
+// direction `direction` from its marker: beside `at` on the far side.
+QRectF labelAt(QPointF at, QPointF direction, QSizeF size) {
+  const double w = size.width();
+  const double h = size.height();
+  constexpr double kAxis = 0.2;  // a direction this near an axis counts as along it
+  const double x = direction.x() > kAxis    ? at.x()
+                   : direction.x() < -kAxis ? at.x() - w
+                                            : at.x() - w / 2;
+  const double y = direction.y() > kAxis    ? at.y()
+                   : direction.y() < -kAxis ? at.y() - h
+                                            : at.y() - h / 2;
+  return {x, y, w, h};
+}
+
+// An interchange's label with no room beside its marker: farther out, one
+// label height at a time, in each of sixteen directions, with a leader line
+// from the marker to it that may cross lines, but no marker, label or other
+// leader.
+std::optional<TSchematicScene::StationLabel> placeOnLeader(const TSchematicScene& scene,
+                                                           int station, const TLabelSize& size,
+                                                           const ObstacleIndex& obstacles) {
+  const TSceneMetrics& metrics = scene.metrics();
+  const QPointF centre = scene.stationPoint(station);
+  // From just outside the room kept for the marker's ring.
+  const double from = scene.markerRadius(station) + 2 + 2 * metrics.clearance;
+  for (int step = 1; step <= kLeaderSteps; ++step) {
+    const double reach = from + metrics.labelGap + step * size.oneLine.height();
+    for (int k = 0; k < kLeaderDirections; ++k) {
+      const double angle = 2 * M_PI * k / kLeaderDirections;
+      const QPointF direction(std::cos(angle), -std::sin(angle));
+      // At a whole pixel, where text is drawn sharpest.
+      const QPointF end = (centre + direction * reach).toPoint();
+      for (const bool twoLines : {false, true}) {
+        if (twoLines && !size.twoLines)
+          break;
+        const QRectF rect = labelAt(end, direction, twoLines ? *size.twoLines : size.oneLine);
+        const QLineF leader(centre + direction * from, end);
+        if (obstacles.isFree(rect, metrics.clearance) &&
+            obstacles.isFreeForLeader(leader.p1(), leader.p2(), metrics.clearance))
+          return TSchematicScene::StationLabel{station, rect, twoLines, leader};
+      }
+    }
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -623,16 +712,17 @@ void TSchematicScene::placeLabels(const std::vector<TLabelSize>& stationSizes,
   const double halfBand = metrics_.bold / 2;
   for (const QPolygonF& band : bands_) {
     for (qsizetype i = 0; i + 1 < band.size(); ++i)
-      obstacles.addSegment(band[i], band[i + 1], halfBand);
+      obstacles.addSegment(band[i], band[i + 1], halfBand, ObstacleIndex::Crossing::Allowed);
   }
   for (std::size_t l = 0; l < plan.links.size(); ++l) {
     const QLineF line = link(int(l));
-    obstacles.addSegment(line.p1(), line.p2(), metrics_.band);
+    obstacles.addSegment(line.p1(), line.p2(), metrics_.band, ObstacleIndex::Crossing::Allowed);
   }
   for (std::size_t s = 0; s < plan.stations.size(); ++s) {
     const QPointF centre = stationPoint(int(s));
     // Room for the ring round a marked station too (see paintSchematic).
-    obstacles.addSegment(centre, centre, markerRadius(int(s)) + 2);
+    obstacles.addSegment(centre, centre, markerRadius(int(s)) + 2,
+                         ObstacleIndex::Crossing::Refused);
   }
   labelIndex_.assign(plan.stations.size(), -1);
   for (const int station : geometry_->labelOrder()) {
@@ -651,15 +741,20 @@ void TSchematicScene::placeLabels(const std::vector<TLabelSize>& stationSizes,
         for (const QRectF& rect : labelPlaces(centre, around, metrics_.clearance,
                                               twoLines ? *size.twoLines : size.oneLine)) {
           if (obstacles.isFree(rect, metrics_.clearance)) {
-            placed = StationLabel{station, rect, twoLines};
+            placed = StationLabel{station, rect, twoLines, std::nullopt};
             break;
           }
         }
       }
     }
+    if (!placed && geometry_->isInterchange(station))
+      placed = placeOnLeader(*this, station, size, obstacles);
     if (!placed)
       continue;
     obstacles.addRect(placed->rect);
+    if (placed->leader)
+      obstacles.addSegment(placed->leader->p1(), placed->leader->p2(), metrics_.clearance,
+                           ObstacleIndex::Crossing::Refused);
     labelIndex_[std::size_t(station)] = int(stationLabels_.size());
     stationLabels_.push_back(*placed);
     bounds_ = bounds_.united(placed->rect);

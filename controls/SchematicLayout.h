@@ -2,6 +2,7 @@
 
 #include "controls/SchematicPlan.h"
 
+#include <QLineF>
 #include <QPointF>
 #include <QPolygonF>
 #include <QRectF>
@@ -135,8 +136,12 @@ std::optional<std::pair<QString, QString>> splitLabel(const QString& name);
 // right or left from the marker's middle, and the eight directions half way
 // between right, the corners, above …), on one line, then on two; then
 // the same one and two label heights farther out (for an interchange up to
-// five), as long as that stays within half a grid unit of the marker. With
-// none free it is not shown, so that at smaller scales the lesser names go first. An area's
+// five), as long as that stays within half a grid unit of the marker. An
+// interchange's label with none of those free stands farther out, up to
+// twelve label heights, in one of sixteen directions, joined to its marker by
+// a leader line that may cross lines but keeps clear of every marker, label
+// and other leader. With none free a label is
+// not shown, so that at smaller scales the lesser names go first. An area's
 // label is shown centred on its point where it is clear of all those too.
 //
 // The geometry must outlive the scene. Intentionally copyable.
@@ -146,6 +151,7 @@ class TSchematicScene {
     int station;
     QRectF rect;
     bool twoLines;
+    std::optional<QLineF> leader;  // from the marker to a label that stands farther out
   };
   struct AreaLabel {
     int area;

@@ -297,6 +297,8 @@ void paintSchematic(QPainter& painter, const TSchematicScene& scene, const TSche
       continue;
     const bool faded = pathShown && !onPath.count(label.station);
     painter.setPen(mix(look.text, look.background, faded ? 0.55 : 0.0));
+    if (label.leader)
+      painter.drawLine(*label.leader);
     drawLabel(painter, look.labelFont(geometry, label.station),
               plan.stations[std::size_t(label.station)].name, label.rect, label.twoLines,
               label.rect.center().x() < scene.stationPoint(label.station).x());

@@ -158,6 +158,20 @@ void TSchematicView::centreOn(int station) {
   update();
 }
 
+void TSchematicView::bringIntoView(const QRectF& sceneRect) {
+  if (!geometry_ || visibleSceneRect().contains(sceneRect))
+    return;
+  fitted_ = false;
+  const QPointF grid = sceneRect.center() / scale_;
+  const double room =
+      std::min(double(width() - 2 * kFitMargin) / std::max(1.0, sceneRect.width()),
+               double(height() - 2 * kFitMargin) / std::max(1.0, sceneRect.height()));
+  if (room < 1)
+    setScale(scale_ * room, QPointF());
+  offset_ = QPointF(width() / 2.0, height() / 2.0) - grid * scale_;
+  update();
+}
+
 const TSchematicScene& TSchematicView::scene() const {
   auto found = scenes_.find(scale_);
   if (found == scenes_.end()) {

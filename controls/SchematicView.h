@@ -77,6 +77,10 @@ class TSchematicView final : public QWidget {
   void panBy(QPointF pixels);
   // Puts the station in the middle of the control.
   void centreOn(int station);
+  // Brings a rectangle of the scene (at the current scale) into view when
+  // part of it is out of view: centred, and zoomed out as far as it takes
+  // to fit, down to the least scale; never zoomed in.
+  void bringIntoView(const QRectF& sceneRect);
 
   // The scene at the current scale, and where it stands in the control:
   // widget point = scene point + offset().

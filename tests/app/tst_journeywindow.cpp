@@ -2,8 +2,9 @@
 // its three places, what its fields name (exact, folded, forgiving, with a
 // house, namesakes chosen in the completer, swapped), the options appearing
 // with no button pressed, the street without directions, copying, printing
-// to PDF (read back with pdftotext), showing an end in the main window, and
-// the names screen readers read. The expected journeys were worked out from
+// to PDF (read back with pdftotext), showing an end in the main window,
+// showing an option on the route schematic, and the names screen readers
+// read. The expected journeys were worked out from
 // resources/source/routes.tsv and streets.tsv by an independent reckoning
 // of every sequence of routes between the ends' stops. The window runs on a
 // 1920 x 1080 desktop, with room beside the main window.
@@ -12,7 +13,10 @@
 #include "WindowActions.h"
 #include "app/FindWindow.h"
 #include "app/JourneyWindow.h"
+#include "app/SchematicWindow.h"
+#include "controls/Accessible.h"
 #include "controls/RecordGrid.h"
+#include "controls/SchematicView.h"
 
 #include <QAbstractItemModelTester>
 #include <QAbstractItemView>
@@ -77,6 +81,7 @@ class TestJourneyWindow : public QObject {
   void printsToPdf();
   void printsThroughTheDialog();
   void showsAnEndInTheMainWindow();
+  void showsAnOptionOnTheSchematic();
   void escapeClosesTheListFirst();
   void tabOrderAndNames();
   void completionsUnderTheTester();
@@ -490,6 +495,82 @@ void TestJourneyWindow::showsAnEndInTheMainWindow() {
               .contains(u"Кировский универмаг"_s));
 }
 
+void TestJourneyWindow::showsAnOptionOnTheSchematic() {
+  QVERIFY(openByShortcut());
+  enter(from(), u"Каширская"_s);
+  enter(to(), u"Свечной переулок"_s);
+  QCOMPARE(options(), kKashirskayaToSvechnoy);
+  // The main window on Каширская, whose stop the schematic marks.
+  actionNamed(control<QListView>("options"), u"Показать «Каширская» в справочнике"_s)->trigger();
+  QCOMPARE(currentStreet(), u"Каширская"_s);
+  auto* button = control<QPushButton>("showOnSchematic");
+  auto* list = control<QListView>("options");
+  QAction* entry = actionNamed(list, u"Показать на схеме"_s);
+  QVERIFY(entry);
+  // No option current: nothing to show.
+  QVERIFY(!list->currentIndex().isValid());
+  QVERIFY(!button->isEnabled());
+  QVERIFY(!entry->isEnabled());
+  const auto schematic = [this] { return form_->findChild<TSchematicWindow*>(); };
+  QVERIFY(!schematic());
+  // The button shows the option current in the list.
+  list->setCurrentIndex(list->model()->index(0, 0));
+  QVERIFY(button->isEnabled());
+  QVERIFY(entry->isEnabled());
+  QTest::mouseClick(button, Qt::LeftButton);
+  QVERIFY(schematic());
+  QVERIFY(becomesActive(schematic()));
+  const auto shown = [&schematic] {
+    return schematic()->findChild<QLabel*>(u"highlightText"_s)->text();
+  };
+  const auto heard = [&schematic] {
+    return schematic()->findChild<TAnnouncer*>(u"announcer"_s)->message();
+  };
+  QString expected =
+      u"Выделена остановка: Соцгород. Путь: трамв. 5 от «Соцгород» до «Университет», "
+      u"пересадка; трол. 1 от «Университет» до «Филармония»."_s;
+  QCOMPARE(shown(), expected);
+  QCOMPARE(heard(), expected);
+  auto* view = schematic()->findChild<TSchematicView*>(u"schematic"_s);
+  QCOMPARE(view->accessibleDescription(), expected);
+  // The whole journey in view: every stop its legs ride through.
+  const auto journeyInView = [view] {
+    const TSchematicPlan& plan = view->geometry().plan();
+    for (const TSchematicLeg& leg : view->highlight().path) {
+      const std::vector<int>& stations = plan.lines[std::size_t(leg.line)].stations;
+      for (int k = std::min(leg.fromPosition, leg.toPosition);
+           k <= std::max(leg.fromPosition, leg.toPosition); ++k) {
+        if (!view->visibleSceneRect().contains(
+                view->scene().stationPoint(stations[std::size_t(k)])))
+          return false;
+      }
+    }
+    return !view->highlight().path.empty();
+  };
+  QVERIFY(journeyInView());
+  // The context menu's entry shows another option, out of view at first.
+  view->zoomBy(TSchematicView::kMostScale / view->scale(), QPointF(0, 0));
+  QVERIFY(!journeyInView());
+  window()->activateWindow();
+  QVERIFY(becomesActive(window()));
+  list->setCurrentIndex(list->model()->index(2, 0));
+  entry->trigger();
+  QVERIFY(becomesActive(schematic()));
+  expected =
+      u"Выделена остановка: Соцгород. Путь: авт. 23 от «Соцгород» до «Площадь Революции», "
+      u"пересадка; трол. 1 от «Площадь Революции» до «Филармония»."_s;
+  QCOMPARE(shown(), expected);
+  QCOMPARE(heard(), expected);
+  QVERIFY(journeyInView());
+  QCOMPARE(form_->findChildren<TSchematicWindow*>().size(), 1);
+  // New options have none current: nothing to show again.
+  control<QToolButton>("swap")->click();
+  QVERIFY(!button->isEnabled());
+  QVERIFY(!entry->isEnabled());
+  // The menu opens the schematic as the main window's does.
+  QVERIFY(actionNamed(list, u"Схема маршрутов"_s));
+}
+
 void TestJourneyWindow::escapeClosesTheListFirst() {
   TJourneyWindow* opened = openByShortcut();
   QVERIFY(opened);
@@ -505,8 +586,13 @@ void TestJourneyWindow::escapeClosesTheListFirst() {
 
 void TestJourneyWindow::tabOrderAndNames() {
   QVERIFY(openByShortcut());
-  const QList<QWidget*> order = {
-      from(), to(), control("swap"), control("options"), control("copy"), control("print")};
+  const QList<QWidget*> order = {from(),
+                                 to(),
+                                 control("swap"),
+                                 control("options"),
+                                 control("copy"),
+                                 control("print"),
+                                 control("showOnSchematic")};
   enter(from(), u"Каширская"_s);  // the buttons take the focus once there is a journey
   enter(to(), u"Свечной переулок"_s);
   from()->setFocus();
@@ -514,8 +600,8 @@ void TestJourneyWindow::tabOrderAndNames() {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), order[i]);
   }
-  const QStringList names = {u"Откуда"_s,   u"Куда"_s,       u"Поменять местами"_s,
-                             u"Варианты"_s, u"Копировать"_s, u"Печать…"_s};
+  const QStringList names = {u"Откуда"_s,     u"Куда"_s,    u"Поменять местами"_s, u"Варианты"_s,
+                             u"Копировать"_s, u"Печать…"_s, u"Показать на схеме"_s};
   for (qsizetype i = 0; i < order.size(); ++i)
     QCOMPARE(QAccessible::queryAccessibleInterface(order[i])->text(QAccessible::Name), names[i]);
   // The captions label their fields, without the "&".

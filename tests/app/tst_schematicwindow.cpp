@@ -3,7 +3,8 @@
 // window), marking the current street's stops as the main window moves, a
 // click on a stop listing its streets and choosing one, a journey drawn
 // bold, the picture in its colours where the plan puts things, printing to
-// PDF and saving SVG and PNG with the stops' names in them, Escape. The
+// PDF and saving SVG and PNG with the stops' names in them, the room it
+// opens with and the tooltips of names cut short in its lists, Escape. The
 // expected stops and streets are read here from the directions texts with a
 // pattern of their own. The window runs on a 1920 x 1080 desktop.
 
@@ -25,8 +26,11 @@
 #include <QProcess>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QSplitter>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolTip>
+#include <QTreeView>
 #include <QXmlStreamReader>
 
 #include <set>
@@ -87,6 +91,8 @@ class TestSchematicWindow : public QObject {
   void drawsWhatItMarksInItsColours();
   void printsToPdf();
   void savesSvgAndPng();
+  void opensWithRoomForTheSchematic();
+  void namesCutShortShowWholeInTooltips();
   void escapeCloses();
 
  private:
@@ -401,6 +407,70 @@ void TestSchematicWindow::savesSvgAndPng() {
   window()->findChild<QRadioButton*>(u"outputVisible"_s)->setChecked(true);
   QVERIFY(window()->saveTo(png));
   QCOMPARE(QImage(png).size(), view()->size());
+}
+
+// On the 1920 x 1080 desktop, beside the main window in its middle: as
+// tall as most of the screen (80 % of 1080), as wide as the room there,
+// the schematic at least twice as wide as the lists; the divider drags.
+void TestSchematicWindow::opensWithRoomForTheSchematic() {
+  QVERIFY(open());
+  QCOMPARE(window()->height(), 864);
+  const QRect room = window()->screen()->availableGeometry();
+  const int besideMain = std::max(form_->frameGeometry().left() - room.left(),
+                                  room.right() - form_->frameGeometry().right()) -
+                         8;
+  QVERIFY2(window()->frameGeometry().width() >= besideMain - 2,
+           qPrintable(u"%1 of %2"_s.arg(window()->frameGeometry().width()).arg(besideMain)));
+  auto* splitter = window()->findChild<QSplitter*>(u"splitter"_s);
+  QWidget* side = window()->findChild<QWidget*>(u"side"_s);
+  QVERIFY2(view()->width() >= 2 * side->width(),
+           qPrintable(u"%1 and %2"_s.arg(view()->width()).arg(side->width())));
+  // The user drags the divider to give the lists more.
+  const int before = side->width();
+  QWidget* handle = splitter->handle(1);
+  const QPoint middle = handle->rect().center();
+  QTest::mousePress(handle, Qt::LeftButton, Qt::NoModifier, middle);
+  QTest::mouseMove(handle, middle - QPoint(60, 0));
+  QTest::mouseRelease(handle, Qt::LeftButton, Qt::NoModifier, middle - QPoint(60, 0));
+  QTRY_COMPARE(side->width(), before + 60);
+}
+
+void TestSchematicWindow::namesCutShortShowWholeInTooltips() {
+  QVERIFY(open());
+  // Asks for the tooltip over an item, as the pointer resting there does.
+  const auto askAt = [](QAbstractItemView* list, const QModelIndex& index) {
+    const QPoint at = list->visualRect(index).center();
+    QHelpEvent help(QEvent::ToolTip, at, list->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(list->viewport(), &help);
+  };
+
+  // A line's item, too long for the list's width: the whole text.
+  auto* stations = window()->findChild<QTreeView*>(u"stations"_s);
+  const QModelIndex first = stations->model()->index(0, 0);
+  QCOMPARE(first.data().toString(), u"трамв. 1: Ж.-д. вокзал — Проходная завода, остановок: 10"_s);
+  QVERIFY(stations->visualRect(first).width() <
+          stations->fontMetrics().horizontalAdvance(first.data().toString()));
+  askAt(stations, first);
+  QVERIFY(QToolTip::isVisible());
+  QCOMPARE(QToolTip::text(), first.data().toString());
+  // A street's name that shows whole: no tooltip.
+  const int stop = [this] {
+    const TSchematicPlan& plan = view()->geometry().plan();
+    for (std::size_t s = 0; s < plan.stations.size(); ++s) {
+      if (plan.stations[s].name == u"Дворец молодёжи"_s)
+        return int(s);
+    }
+    return -1;
+  }();
+  window()->showStop(StopIndex(stop));
+  auto* streets = window()->findChild<QListWidget*>(u"streets"_s);
+  QVERIFY(streets->count() > 0);
+  const QModelIndex street = streets->model()->index(0, 0);
+  QVERIFY(streets->fontMetrics().horizontalAdvance(street.data().toString()) <
+          streets->visualRect(street).width() - 20);
+  askAt(streets, street);
+  QVERIFY(QToolTip::text() != street.data().toString());
+  QTRY_VERIFY(!QToolTip::isVisible());
 }
 
 void TestSchematicWindow::escapeCloses() {

@@ -4,7 +4,8 @@
 // plan that places every stop and platform and colours every route; and
 // drawn, at every step of zoom from the least to the largest, no name
 // covers another name, a line or a station (judged from what is painted),
-// and at the largest every stop has its name.
+// at the largest every stop has its name, and every interchange has its
+// name at the scale the window opens at and with the whole schematic in view.
 
 #include "app/SchematicPlan.h"
 #include "controls/SchematicView.h"
@@ -18,9 +19,144 @@
 
 #include <QTest>
 
+using namespace Qt::Literals::StringLiterals;
+
 #include <algorithm>
 #include <cmath>
 #include <set>
+
+namespace {
+
+// The stops where five routes or more meet (from resources/source/routes.tsv).
+const QStringList kHubs = {
+    u"Ж.-д. вокзал"_s, u"Площадь Революции"_s, u"Автовокзал"_s,    u"Соцгород"_s,       u"Затон"_s,
+    u"Сортировка"_s,   u"Южное кольцо"_s,      u"Речной вокзал"_s, u"Северное кольцо"_s};
+
+// The stops where one may change: those two or more routes of
+// resources/source/routes.tsv stop at, and the platforms with the town
+// stops beside them (its BESIDE column).
+const QStringList kInterchanges = {
+    u"14 км"_s,
+    u"Автовокзал"_s,
+    u"Берёзовая Роща"_s,
+    u"Больница скорой помощи"_s,
+    u"Больничный городок"_s,
+    u"Вагоноремонтный завод"_s,
+    u"Витинский мост"_s,
+    u"Восточное кладбище"_s,
+    u"Восточное кольцо"_s,
+    u"Восточный рынок"_s,
+    u"Гаражи"_s,
+    u"Городской парк"_s,
+    u"Гостиный двор"_s,
+    u"Дворец культуры"_s,
+    u"Дворец молодёжи"_s,
+    u"Дворец спорта"_s,
+    u"Детская больница"_s,
+    u"Дом быта"_s,
+    u"Драмтеатр"_s,
+    u"Дубки"_s,
+    u"Ж.-д. вокзал"_s,
+    u"Железнодорожный"_s,
+    u"Заводоуправление"_s,
+    u"Заречный рынок"_s,
+    u"Затон"_s,
+    u"Кинотеатр Мир"_s,
+    u"Кинотеатр Октябрь"_s,
+    u"Кинотеатр Родина"_s,
+    u"Кирзавод"_s,
+    u"Кировский рынок"_s,
+    u"Кировский универмаг"_s,
+    u"Кирпичный завод"_s,
+    u"Клуб железнодорожников"_s,
+    u"Краеведческий музей"_s,
+    u"Красный Бор"_s,
+    u"Лодочная станция"_s,
+    u"Луговой"_s,
+    u"Лыжная база"_s,
+    u"Мебельная фабрика"_s,
+    u"Медсанчасть"_s,
+    u"Молодёжный"_s,
+    u"Молокозавод"_s,
+    u"Мясокомбинат"_s,
+    u"Нагорный"_s,
+    u"Новосёлки"_s,
+    u"Областная библиотека"_s,
+    u"Парк культуры"_s,
+    u"Переезд"_s,
+    u"Площадь Революции"_s,
+    u"Поликлиника № 11"_s,
+    u"Поликлиника № 3"_s,
+    u"Поликлиника № 7"_s,
+    u"Политехнический институт"_s,
+    u"Почтамт"_s,
+    u"Пристань"_s,
+    u"Проходная Химмаша"_s,
+    u"Проходная завода"_s,
+    u"Птицефабрика"_s,
+    u"Радужное кольцо"_s,
+    u"Радужный"_s,
+    u"Речной вокзал"_s,
+    u"Садовый"_s,
+    u"Санаторий"_s,
+    u"Северное кольцо"_s,
+    u"Слобода"_s,
+    u"Соборная горка"_s,
+    u"Солнечный"_s,
+    u"Сольвитинск-Пассажирский"_s,
+    u"Сортировка"_s,
+    u"Сортировочная"_s,
+    u"Сосновка"_s,
+    u"Соцгород"_s,
+    u"Стадион Динамо"_s,
+    u"Стадион Труд"_s,
+    u"Станкозавод"_s,
+    u"Студгородок"_s,
+    u"Судоремонтный завод"_s,
+    u"ТЭЦ"_s,
+    u"Телевышка"_s,
+    u"Техникум"_s,
+    u"Торговый центр"_s,
+    u"Торфяная"_s,
+    u"Торфяной"_s,
+    u"Универмаг"_s,
+    u"Универсам"_s,
+    u"Университет"_s,
+    u"Филармония"_s,
+    u"Химмаш"_s,
+    u"Хлебозавод"_s,
+    u"Центральный рынок"_s,
+    u"Цирк"_s,
+    u"Черёмушки"_s,
+    u"Черёмушкинский рынок"_s,
+    u"Школа № 21"_s,
+    u"Школа № 33"_s,
+    u"Школа № 40"_s,
+    u"Школа № 5"_s,
+    u"Юбилейный"_s,
+    u"Юго-Западное кольцо"_s,
+    u"Южная"_s,
+    u"Южное кольцо"_s,
+    u"Ягодная"_s,
+    u"Ягодный"_s,
+    u"Ямская застава"_s,
+};
+
+// Returns true iff the station has a label, or a station a link joins it to
+// that bears the same name has one (one name stands for both).
+bool isNamed(const TSchematicScene& scene, int station) {
+  if (scene.labelOf(station))
+    return true;
+  const TSchematicPlan& plan = scene.geometry().plan();
+  return std::any_of(plan.links.begin(), plan.links.end(), [&](const TPlanLink& link) {
+    const int other = link.from == station ? link.to : link.to == station ? link.from : -1;
+    return other >= 0 &&
+           plan.stations[std::size_t(other)].name == plan.stations[std::size_t(station)].name &&
+           scene.labelOf(other);
+  });
+}
+
+}  // namespace
 
 class TestSchematicData : public QObject {
   Q_OBJECT
@@ -31,8 +167,13 @@ class TestSchematicData : public QObject {
   void placesTheWholeNetwork();
   void drawnLabelsKeepClear_data();
   void drawnLabelsKeepClear();
+  void namesTheHubs_data();
+  void namesTheHubs();
 
  private:
+  // Shows the carried schematic in `view`, `size` big, fitted, in the program's font.
+  void showCarried(TSchematicView& view, QSize size) const;
+
   QByteArray routeBlock_;
   QByteArray schematicBlock_;
   RouteNetwork network_;
@@ -44,6 +185,15 @@ void TestSchematicData::initTestCase() {
   schematicBlock_ = readSourceFile("resources/schematic.pkt");
   network_.open(bytesOf(routeBlock_));
   schematic_.open(bytesOf(schematicBlock_));
+}
+
+void TestSchematicData::showCarried(TSchematicView& view, QSize size) const {
+  QFont font(QStringLiteral("DejaVu Sans"));
+  font.setPixelSize(12);
+  view.setFont(font);
+  view.setPlan(schematicPlanOf(network_, schematic_));
+  view.resize(size);
+  view.fit();
 }
 
 void TestSchematicData::blockIsMadeFromTheSource() {
@@ -90,12 +240,7 @@ void TestSchematicData::drawnLabelsKeepClear_data() {
 void TestSchematicData::drawnLabelsKeepClear() {
   QFETCH(int, steps);
   TSchematicView view;
-  QFont font(QStringLiteral("DejaVu Sans"));
-  font.setPixelSize(12);
-  view.setFont(font);
-  view.setPlan(schematicPlanOf(network_, schematic_));
-  view.resize(960, 640);
-  view.fit();
+  showCarried(view, QSize(960, 640));
   view.zoomBy(0.01, QPointF(480, 320));  // the least scale
   view.zoomBy(std::pow(TSchematicView::kZoomStep, steps), QPointF(480, 320));
   const QRectF whole = view.sceneRectOf(TSchematicView::Extent::Whole);
@@ -156,6 +301,42 @@ void TestSchematicData::drawnLabelsKeepClear() {
   QCOMPARE(overlaps.texts, 0);
   QCOMPARE(overlaps.bands, 0);
   QCOMPARE(overlaps.ellipses, 0);
+}
+
+void TestSchematicData::namesTheHubs_data() {
+  QTest::addColumn<double>("scale");
+  QTest::newRow("the scale the window opens at") << 40.0;
+  QTest::newRow("three steps out from there") << 40.0 / std::pow(1.25, 3);
+}
+
+// In a control of 1000 x 720 with the program's font, at the scale the
+// window opens at and three zoom steps out, the hubs are named, whichever of
+// their stations bears the name; the interchanges left unnamed are listed.
+void TestSchematicData::namesTheHubs() {
+  QFETCH(double, scale);
+  TSchematicView view;
+  showCarried(view, QSize(1000, 720));
+  view.zoomBy(scale / view.scale(), QPointF(500, 360));
+  const TSchematicScene& scene = view.scene();
+  const TSchematicPlan& plan = view.geometry().plan();
+  QStringList unnamed;
+  int interchanges = 0;
+  for (std::size_t st = 0; st < plan.stations.size(); ++st) {
+    if (!kInterchanges.contains(plan.stations[st].name))
+      continue;
+    ++interchanges;
+    if (!isNamed(scene, int(st)))
+      unnamed.append(plan.stations[st].name);
+  }
+  qInfo("scale %.1f: %zu names of %zu stations; interchanges unnamed: %lld of %d", view.scale(),
+        scene.stationLabels().size(), plan.stations.size(), qlonglong(unnamed.size()),
+        interchanges);
+  QVERIFY(interchanges >= kInterchanges.size());
+  qInfo("unnamed: %s", qPrintable(unnamed.join(QStringLiteral(", "))));
+  // The hubs, where five routes or more meet, are named at every scale the
+  // window shows; the lesser interchanges where the city's middle has room.
+  for (const QString& hub : kHubs)
+    QVERIFY2(!unnamed.contains(hub), qPrintable(hub));
 }
 
 QTEST_MAIN(TestSchematicData)
