@@ -619,7 +619,8 @@ std::optional<TSchematicScene::StationLabel> placeOnLeader(const TSchematicScene
 
 TSchematicScene::TSchematicScene(const TSchematicGeometry& geometry, const TSceneMetrics& metrics,
                                  double scale, const std::vector<TLabelSize>& stationLabels,
-                                 const std::vector<QSizeF>& areaLabels)
+                                 const std::vector<QSizeF>& areaLabels,
+                                 const std::vector<int>& first)
     : geometry_(&geometry), metrics_(metrics), scale_(scale) {
   assert(scale > 0);
   assert(stationLabels.size() == geometry.plan().stations.size());
@@ -633,7 +634,7 @@ TSchematicScene::TSchematicScene(const TSchematicGeometry& geometry, const TScen
     for (const TLanePoint& p : band)
       polyline.append(point(p));
   }
-  placeLabels(stationLabels, areaLabels);
+  placeLabels(stationLabels, areaLabels, first);
 }
 
 QPointF TSchematicScene::stationPoint(int station) const {
@@ -698,7 +699,8 @@ std::optional<TSchematicScene::StationLabel> TSchematicScene::labelOf(int statio
 }
 
 void TSchematicScene::placeLabels(const std::vector<TLabelSize>& stationSizes,
-                                  const std::vector<QSizeF>& areaSizes) {
+                                  const std::vector<QSizeF>& areaSizes,
+                                  const std::vector<int>& first) {
   const TSchematicPlan& plan = geometry_->plan();
   QRectF area;
   for (const QPolygonF& band : bands_)
@@ -725,11 +727,24 @@ void TSchematicScene::placeLabels(const std::vector<TLabelSize>& stationSizes,
                          ObstacleIndex::Crossing::Refused);
   }
   labelIndex_.assign(plan.stations.size(), -1);
-  for (const int station : geometry_->labelOrder()) {
+  // The stations of `first` that bear a label (of two linked stations of
+  // one name only one does), then the rest in the geometry's order.
+  std::vector<bool> comesFirst(plan.stations.size(), false);
+  for (const int station : first)
+    comesFirst[std::size_t(station)] = true;
+  std::vector<int> order;
+  for (const bool firstOnes : {true, false}) {
+    for (const int station : geometry_->labelOrder()) {
+      if (comesFirst[std::size_t(station)] == firstOnes)
+        order.push_back(station);
+    }
+  }
+  for (const int station : order) {
     const TLabelSize& size = stationSizes[std::size_t(station)];
     const QPointF centre = stationPoint(station);
     std::optional<StationLabel> placed;
-    const int rings = geometry_->isInterchange(station) ? kInterchangeLabelRings : kLabelRings;
+    const bool claimsMore = geometry_->isInterchange(station) || comesFirst[std::size_t(station)];
+    const int rings = claimsMore ? kInterchangeLabelRings : kLabelRings;
     for (int ring = 0; ring < rings && !placed; ++ring) {
       const double farther = ring * size.oneLine.height();
       if (ring > 0 && farther > scale_ / 2)
@@ -747,7 +762,7 @@ void TSchematicScene::placeLabels(const std::vector<TLabelSize>& stationSizes,
         }
       }
     }
-    if (!placed && geometry_->isInterchange(station))
+    if (!placed && claimsMore)
       placed = placeOnLeader(*this, station, size, obstacles);
     if (!placed)
       continue;

@@ -158,10 +158,14 @@ class TSchematicScene {
     QRectF rect;
   };
 
-  // REQUIRES: scale > 0; one label size per station and per area.
+  // The stations in `first` (a journey's ends and changes) claim their
+  // room before all others, in the geometry's order among themselves, as an
+  // interchange does, leader lines included.
+  // REQUIRES: scale > 0; one label size per station and per area; the
+  // stations in `first` in range.
   TSchematicScene(const TSchematicGeometry& geometry, const TSceneMetrics& metrics, double scale,
                   const std::vector<TLabelSize>& stationLabels,
-                  const std::vector<QSizeF>& areaLabels);
+                  const std::vector<QSizeF>& areaLabels, const std::vector<int>& first = {});
 
   const TSchematicGeometry& geometry() const { return *geometry_; }
   const TSceneMetrics& metrics() const { return metrics_; }
@@ -193,7 +197,7 @@ class TSchematicScene {
 
  private:
   void placeLabels(const std::vector<TLabelSize>& stationSizes,
-                   const std::vector<QSizeF>& areaSizes);
+                   const std::vector<QSizeF>& areaSizes, const std::vector<int>& first);
 
   const TSchematicGeometry* geometry_;
   TSceneMetrics metrics_;

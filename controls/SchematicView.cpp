@@ -64,6 +64,9 @@ void TSchematicView::restyle() {
 }
 
 void TSchematicView::setHighlight(TSchematicHighlight highlight) {
+  // A path's stops are named before all others: the scenes are laid out anew.
+  if (highlight.path != highlight_.path)
+    scenes_.clear();
   highlight_ = std::move(highlight);
   setAccessibleDescription(highlightDescription());
   update();
@@ -185,8 +188,15 @@ const TSchematicScene& TSchematicView::scene() const {
 TSchematicScene TSchematicView::sceneAt(double scale) const {
   // Bands and markers as thick on a denser screen as the names are tall.
   const double density = logicalDpiY() / 96.0;
+  std::vector<int> pathStops;
+  const TSchematicPlan& plan = geometry_->plan();
+  for (const TSchematicLeg& leg : highlight_.path) {
+    const std::vector<int>& stations = plan.lines[std::size_t(leg.line)].stations;
+    pathStops.push_back(stations[std::size_t(leg.fromPosition)]);
+    pathStops.push_back(stations[std::size_t(leg.toPosition)]);
+  }
   return TSchematicScene(*geometry_, sceneMetricsAt(scale / density).scaledBy(density), scale,
-                         stationLabels_, areaLabels_);
+                         stationLabels_, areaLabels_, pathStops);
 }
 
 QRectF TSchematicView::visibleSceneRect() const {

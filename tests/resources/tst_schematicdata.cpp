@@ -156,6 +156,48 @@ bool isNamed(const TSchematicScene& scene, int station) {
   });
 }
 
+// The whole schematic painted as the window paints it: every text's
+// rectangle against every other text, every band (a stroke in a line's
+// colour, or faded towards the background) and every marker; and how many
+// bands were painted.
+std::pair<TTextOverlaps, std::size_t> paintedOverlaps(const TSchematicView& view) {
+  const QRectF whole = view.sceneRectOf(TSchematicView::Extent::Whole);
+  TRecordingDevice device(whole.size().toSize());
+  {
+    QPainter painter(&device);
+    view.renderTo(painter, QRectF(QPointF(0, 0), whole.size()), TSchematicView::Extent::Whole);
+  }
+  const TRecordingEngine& drawn = device.engine();
+  const TSchematicPlan& plan = view.geometry().plan();
+  const QColor background = view.look().background;
+  std::vector<const TRecordedStroke*> bands;
+  for (const TRecordedStroke& stroke : drawn.strokes) {
+    // A band's colour, faded or not, lies on the way from its line's colour
+    // to the background; rivers and bridges are far wider than a band.
+    const bool lineColour =
+        std::any_of(plan.lines.begin(), plan.lines.end(), [&](const TPlanLine& line) {
+          for (double t = 0; t <= 0.8; t += 0.05) {
+            const QColor c = stroke.pen.color();
+            const auto near = [t](double a, double b, double x) {
+              return std::abs(a + (b - a) * t - x) < 0.02;
+            };
+            if (near(line.colour.redF(), background.redF(), c.redF()) &&
+                near(line.colour.greenF(), background.greenF(), c.greenF()) &&
+                near(line.colour.blueF(), background.blueF(), c.blueF()))
+              return true;
+          }
+          return false;
+        });
+    // As wide as a band or a bold one: thinner strokes of a faded colour
+    // (a leader line in faded text) are no band.
+    const TSceneMetrics& metrics = view.scene().metrics();
+    const double width = stroke.pen.widthF();
+    if (lineColour && width >= metrics.band - 0.01 && width <= metrics.bold + 0.01)
+      bands.push_back(&stroke);
+  }
+  return {textOverlaps(drawn, bands), bands.size()};
+}
+
 }  // namespace
 
 class TestSchematicData : public QObject {
@@ -169,6 +211,7 @@ class TestSchematicData : public QObject {
   void drawnLabelsKeepClear();
   void namesTheHubs_data();
   void namesTheHubs();
+  void namesAJourneysStopsFirst();
 
  private:
   // Shows the carried schematic in `view`, `size` big, fitted, in the program's font.
@@ -234,46 +277,16 @@ void TestSchematicData::drawnLabelsKeepClear_data() {
 }
 
 // The whole schematic at one scale, painted as the window paints it, with
-// the program's font: every text's rectangle against every other text,
-// every band (a stroke in a line's colour, or faded towards the
-// background) and every marker. The counts are printed for the record.
+// the program's font: no text over another, a band or a marker. The counts
+// are printed for the record.
 void TestSchematicData::drawnLabelsKeepClear() {
   QFETCH(int, steps);
   TSchematicView view;
   showCarried(view, QSize(960, 640));
   view.zoomBy(0.01, QPointF(480, 320));  // the least scale
   view.zoomBy(std::pow(TSchematicView::kZoomStep, steps), QPointF(480, 320));
-  const QRectF whole = view.sceneRectOf(TSchematicView::Extent::Whole);
-  TRecordingDevice device(whole.size().toSize());
-  {
-    QPainter painter(&device);
-    view.renderTo(painter, QRectF(QPointF(0, 0), whole.size()), TSchematicView::Extent::Whole);
-  }
-  const TRecordingEngine& drawn = device.engine();
   const TSchematicPlan& plan = view.geometry().plan();
-  const QColor background = view.look().background;
-  std::vector<const TRecordedStroke*> bands;
-  for (const TRecordedStroke& stroke : drawn.strokes) {
-    // A band's colour, faded or not, lies on the way from its line's colour
-    // to the background; rivers and bridges are far wider than a band.
-    const bool lineColour =
-        std::any_of(plan.lines.begin(), plan.lines.end(), [&](const TPlanLine& line) {
-          for (double t = 0; t <= 0.8; t += 0.05) {
-            const QColor c = stroke.pen.color();
-            const auto near = [t](double a, double b, double x) {
-              return std::abs(a + (b - a) * t - x) < 0.02;
-            };
-            if (near(line.colour.redF(), background.redF(), c.redF()) &&
-                near(line.colour.greenF(), background.greenF(), c.greenF()) &&
-                near(line.colour.blueF(), background.blueF(), c.blueF()))
-              return true;
-          }
-          return false;
-        });
-    if (lineColour && stroke.pen.widthF() <= view.scene().metrics().bold + 0.01)
-      bands.push_back(&stroke);
-  }
-  const TTextOverlaps overlaps = textOverlaps(drawn, bands);
+  const auto [overlaps, bands] = paintedOverlaps(view);
   qInfo(
       "scale %.1f: %zu names drawn of %zu stations; overlaps: name-name %d, name-line %d, "
       "name-station %d",
@@ -297,7 +310,7 @@ void TestSchematicData::drawnLabelsKeepClear() {
     qInfo("named by the stop beside them at the largest scale: %s",
           qPrintable(unnamed.join(QStringLiteral(", "))));
   }
-  QVERIFY(!bands.empty());
+  QVERIFY(bands > 0);
   QCOMPARE(overlaps.texts, 0);
   QCOMPARE(overlaps.bands, 0);
   QCOMPARE(overlaps.ellipses, 0);
@@ -337,6 +350,42 @@ void TestSchematicData::namesTheHubs() {
   // window shows; the lesser interchanges where the city's middle has room.
   for (const QString& hub : kHubs)
     QVERIFY2(!unnamed.contains(hub), qPrintable(hub));
+}
+
+// A journey's stops are named before all others: Филармония, which has no
+// room at the scale the window opens at, is named as the end of a journey
+// there, and still no name stands over another, a line or a marker.
+void TestSchematicData::namesAJourneysStopsFirst() {
+  TSchematicView view;
+  showCarried(view, QSize(1000, 720));
+  view.zoomBy(40.0 / view.scale(), QPointF(500, 360));
+  const TSchematicPlan& plan = view.geometry().plan();
+  const auto stationNamed = [&plan](const QString& name) {
+    const auto found = std::find_if(plan.stations.begin(), plan.stations.end(),
+                                    [&name](const TPlanStation& s) { return s.name == name; });
+    return int(found - plan.stations.begin());
+  };
+  const int to = stationNamed(u"Филармония"_s);
+  QVERIFY(!isNamed(view.scene(), to));
+
+  const auto line = std::find_if(plan.lines.begin(), plan.lines.end(),
+                                 [](const TPlanLine& l) { return l.name == u"трол. 1"_s; });
+  QVERIFY(line != plan.lines.end());
+  const auto positionOf = [&line](int station) {
+    return int(std::find(line->stations.begin(), line->stations.end(), station) -
+               line->stations.begin());
+  };
+  const int from = stationNamed(u"Университет"_s);
+  QVERIFY(positionOf(from) < int(line->stations.size()));
+  QVERIFY(positionOf(to) < int(line->stations.size()));
+  view.setHighlight({{}, {{int(line - plan.lines.begin()), positionOf(from), positionOf(to)}}});
+  QVERIFY(isNamed(view.scene(), to));
+  QVERIFY(isNamed(view.scene(), from));
+  const auto [overlaps, bands] = paintedOverlaps(view);
+  QVERIFY(bands > 0);
+  QCOMPARE(overlaps.texts, 0);
+  QCOMPARE(overlaps.bands, 0);
+  QCOMPARE(overlaps.ellipses, 0);
 }
 
 QTEST_MAIN(TestSchematicData)
