@@ -34,7 +34,13 @@ FoundLine excerptLine(const StreetRecord& record, const FindHighlights& highligh
     if (!spansOf(highlights, field).empty())
       return excerptOf(textOf(record, field), spansOf(highlights, field), kExcerptWidth);
   }
-  // Only the name matched: the location's beginning tells more of the street.
+  // Only the name matched: what the location says beyond the places the name
+  // line shows, else how to get there, else the location whole.
+  for (const std::string_view more : {locationAfterPlaces(textOf(record, FindField::Location)),
+                                      textOf(record, FindField::Directions)}) {
+    if (!more.empty())
+      return excerptOf(more, {}, kExcerptWidth);
+  }
   return excerptOf(textOf(record, FindField::Location), {}, kExcerptWidth);
 }
 

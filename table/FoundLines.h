@@ -31,7 +31,8 @@ struct FoundLines {
   FoundLine name;
   // A piece of the first of location, directions and note that holds a
   // match, matched words in bold (excerptOf); when only the name holds one,
-  // the beginning of the location (excerptOf with no spans).
+  // the beginning of what the location says beyond its places
+  // (locationAfterPlaces), else of the directions, else of the location.
   FoundLine excerpt;
 
   friend bool operator==(const FoundLines&, const FoundLines&) = default;

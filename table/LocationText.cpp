@@ -181,6 +181,23 @@ std::vector<LocationPart> readLocationParts(std::string_view location) {
   return parts;
 }
 
+std::string_view locationAfterPlaces(std::string_view location) {
+  std::size_t placesEnd = 0;
+  for (const LocationPart& part : readLocationParts(location)) {
+    if (isPlace(part.kind))
+      placesEnd = part.at + part.length;
+  }
+  if (placesEnd == 0)
+    return location;
+  const std::size_t stop = location.find(". ", placesEnd);
+  if (stop == std::string_view::npos)
+    return {};
+  std::size_t from = stop + 1;
+  while (from < location.size() && location[from] == ' ')
+    ++from;
+  return location.substr(from);
+}
+
 std::string locationPlaces(std::string_view location) {
   std::string places;
   for (const LocationPart& part : readLocationParts(location)) {

@@ -57,3 +57,9 @@ std::vector<LocationPart> readLocationParts(std::string_view location);
 // neighbourhood and settlement parts), in text order, joined by ", ":
 // "Заводской р-н, м/р Соцгород"; empty when it names none.
 std::string locationPlaces(std::string_view location);
+
+// What a location text says after the sentence that names its last place
+// ("Между ул. Фёдоровской и ул. Чугунной" of "Код 4-133. Заводской р-н, м/р
+// Соцгород. Между ул. Фёдоровской и ул. Чугунной"), from its first word;
+// the whole text when it names no place; empty when nothing follows.
+std::string_view locationAfterPlaces(std::string_view location);

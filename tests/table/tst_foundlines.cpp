@@ -57,9 +57,12 @@ void TestFoundLines::lines_data() {
   QTest::addColumn<QString>("name");
   QTest::addColumn<QString>("excerpt");
   const QString place = u"Молодёжная — Октябрьский р-н, м/р Молодёжный "_s;
-  QTest::newRow("the name: the location's beginning")
+  QTest::newRow("the name: what the location says beyond the places")
       << kLocation << int(FindField::Name) << u"Молод"_s << place + u"[Молод]"_s
-      << u"Код 3-101. Октябрьский р-н, м/р Молодёжный. Переименована (бывш. Казарменная… "_s;
+      << u"Переименована (бывш. Казарменная ул.). Между ул. Садовой и пер. Конным,… "_s;
+  QTest::newRow("the name, nothing beyond the places: the directions")
+      << u"Код 6-002. р-н Кировский, м/р Витинский."_s << int(FindField::Name) << u"Молод"_s
+      << u"Молодёжная — р-н Кировский, м/р Витинский [Молод]"_s << kDirections + u" "_s;
   QTest::newRow("the location")
       << kLocation << int(FindField::Location) << u"Казарменная"_s << place
       << u"…(бывш. Казарменная ул.). Между ул. Садовой и пер. Конным, вдоль оврага… "

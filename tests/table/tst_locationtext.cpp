@@ -113,25 +113,38 @@ void TestLocationText::reads() {
   QCOMPARE(described(bytes, readLocationParts(bytes)), parts);
 }
 
+// The places joined, and what the text says after the sentence of the last.
 void TestLocationText::joinsThePlaces_data() {
   QTest::addColumn<QString>("text");
   QTest::addColumn<QString>("places");
+  QTest::addColumn<QString>("after");
   QTest::newRow("district, neighbourhood")
       << u"Код 4-133. Заводской р-н, м/р Соцгород. Между ул. Фёдоровской и ул. Чугунной"_s
-      << u"Заводской р-н, м/р Соцгород"_s;
+      << u"Заводской р-н, м/р Соцгород"_s << u"Между ул. Фёдоровской и ул. Чугунной"_s;
   QTest::newRow("settlement first, in text order")
       << u"Код 3-173. пос. Сосновка (Октябрьский р-н). Проходит у ж.-д. путей"_s
-      << u"пос. Сосновка, Октябрьский р-н"_s;
+      << u"пос. Сосновка, Октябрьский р-н"_s << u"Проходит у ж.-д. путей"_s;
   QTest::newRow("no former name") << u"Код 1-046. Центральный р-н. Переименована (бывш. "
                                      u"Уланская ул.). Между ул. Северной"_s
-                                  << u"Центральный р-н"_s;
-  QTest::newRow("none") << u"Между ул. Знаменской и пер. Конным"_s << QString();
+                                  << u"Центральный р-н"_s
+                                  << u"Переименована (бывш. Уланская ул.). Между ул. Северной"_s;
+  QTest::newRow("the sentence goes on past the places")
+      << u"Код 1-003. Центральный р-н, м/р Ямская слобода, старая застройка.  Между пер. "
+         u"Каретным"_s
+      << u"Центральный р-н, м/р Ямская слобода"_s << u"Между пер. Каретным"_s;
+  QTest::newRow("nothing after") << u"Код 6-002. р-н Кировский, м/р Витинский."_s
+                                 << u"р-н Кировский, м/р Витинский"_s << QString();
+  QTest::newRow("none") << u"Между ул. Знаменской и пер. Конным"_s << QString()
+                        << u"Между ул. Знаменской и пер. Конным"_s;
 }
 
 void TestLocationText::joinsThePlaces() {
   QFETCH(QString, text);
   QFETCH(QString, places);
-  QCOMPARE(utf8Of(locationPlaces(cp1251Of(text))), places);
+  QFETCH(QString, after);
+  const std::string bytes = cp1251Of(text);
+  QCOMPARE(utf8Of(locationPlaces(bytes)), places);
+  QCOMPARE(utf8Of(std::string(locationAfterPlaces(bytes))), after);
 }
 
 // Every carried location text: the places that regular expressions find,
