@@ -141,7 +141,9 @@ void TJourneyWindow::planAnew() {
       paragraphs.append(utf8(paragraph));
     switch (plan_->outcome) {
       case JourneyPlan::Outcome::Found:
-        summary = QStringLiteral("Вариантов: %1, лучший первым").arg(plan_->options.size());
+        summary = plan_->options.size() == 1
+                      ? QStringLiteral("Один вариант")
+                      : QStringLiteral("Вариантов: %1, лучший первым").arg(plan_->options.size());
         break;
       case JourneyPlan::Outcome::SameStop:
         summary = QStringLiteral("Ехать не нужно");

@@ -325,7 +325,7 @@ void TestJourneyWindow::optionsAppearWithNoButton_data() {
       << u"Адмирала Корнилова 60"_s << u"Амбарная 70"_s
       << QStringList{u"Без пересадок: трамв. маршр. 2 от ост. \"Локомотивное депо\" до ост. "
                      u"\"Проходная Химмаша\" (9 остановок)"_s}
-      << u"Вариантов: 1, лучший первым"_s;
+      << u"Один вариант"_s;
   QTest::newRow("houses, near ends")
       << u"Адмирала Корнилова 10"_s << u"Амбарная 10"_s
       << QStringList{
