@@ -328,9 +328,9 @@ bool mayBeNear(const Pattern& typed, const Word& known, bool unfinished) {
   if (begunBound > 0 && size <= known.text.size() + static_cast<std::size_t>(begunBound)) {
     const auto bound = static_cast<std::size_t>(begunBound);
     const std::size_t least = size > bound ? size - bound : 0;
-    const std::uint32_t shortest = lettersOf(known.text.substr(0, least));
-    begunMay = fewMissing(shortest, word.letters, begunBound) &&
-               fewMissing(word.letters, known.letters, begunBound);
+    // The known word's letters first: they are at hand, the beginning's are counted.
+    begunMay = fewMissing(word.letters, known.letters, begunBound) &&
+               fewMissing(lettersOf(known.text.substr(0, least)), word.letters, begunBound);
   }
   if (!wholeMay && !begunMay) {
     return unfinished && !word.text.empty() && !known.text.empty() &&
