@@ -683,39 +683,21 @@ SearchAnswer StreetSearch::search(std::string_view utf8Query, FindFields fields)
   const bool routes =
       std::any_of(answer.textQuery.terms().begin(), answer.textQuery.terms().end(),
                   [](const FindTerm& term) { return term.kind == FindTerm::Kind::Route; });
-  const bool houses = !routes;
   const bool unfinished = answer.wordsIgnored == 0 && !bounded.empty() && !isSpace(bounded.back());
   if (encoded) {
     const std::string folded = find_text::fold(*encoded);
-    addReadings(folded, *encoded, QueryReading::Source::AsTyped, unfinished, houses, answer.house,
+    addReadings(folded, *encoded, QueryReading::Source::AsTyped, unfinished, !routes, answer.house,
                 answer.readings);
   }
   std::vector<SearchHit> hits;
-  if (chosen(fields, FindField::Name)) {
-    for (std::size_t r = 0; r < answer.readings.size(); ++r)
-      findByName(answer.readings[r], static_cast<std::uint8_t>(r), hits);
-    // A street found by both readings keeps the better; of equals, the one
-    // with the house (which comes first). One reading finds each once, in order.
-    if (answer.readings.size() > 1) {
-      std::stable_sort(hits.begin(), hits.end(), [](const SearchHit& a, const SearchHit& b) {
-        return std::tuple(a.row, a.tier) < std::tuple(b.row, b.tier);
-      });
-      hits.erase(std::unique(hits.begin(), hits.end(),
-                             [](const SearchHit& a, const SearchHit& b) { return a.row == b.row; }),
-                 hits.end());
-    }
-  }
-  // Tier 1 before tier 2, each in the table's order.
-  std::stable_partition(hits.begin(), hits.end(),
-                        [](const SearchHit& hit) { return hit.tier == SearchTier::ExactName; });
+  if (chosen(fields, FindField::Name))
+    findByNames(answer.readings, hits);
   const bool foundByName = !hits.empty();
   std::vector<bool> found(static_cast<std::size_t>(table_.recordCount()), false);
   for (const SearchHit& hit : hits)
     found[static_cast<std::size_t>(hit.row)] = true;
   // Tier 3: what the finder finds that the names do not.
-  const std::vector<int> inTexts = finder_.find(answer.textQuery, fields);
-  hits.reserve(hits.size() + inTexts.size());
-  for (const int row : inTexts) {
+  for (const int row : finder_.find(answer.textQuery, fields)) {
     if (!found[static_cast<std::size_t>(row)]) {
       found[static_cast<std::size_t>(row)] = true;
       SearchHit hit;
@@ -728,70 +710,13 @@ SearchAnswer StreetSearch::search(std::string_view utf8Query, FindFields fields)
   // when no name holds the query: a word the other texts hold may still be
   // a typo of a name.
   if (!foundByName && encoded && !routes) {
-    std::vector<std::pair<std::string, QueryReading::Source>> others;
-    if (transliteration::hasLatin(*encoded)) {
-      const auto read = [&](auto&& reading) {
-        return find_text::fold(readLatinWords(*encoded, reading));
-      };
-      others.emplace_back(read(key_layout::toRussian), QueryReading::Source::OtherLayout);
-      // Signs before and after words typed as the signs themselves.
-      others.emplace_back(read(key_layout::toRussianWithinWords),
-                          QueryReading::Source::OtherLayout);
-      // A sign key between letters ("vjkjlt;yfz") is a letter of the other
-      // layout, never a transliteration (which writes only ` and ').
-      bool layoutSign = false;
-      for (std::size_t i = 1; i + 1 < encoded->size(); ++i) {
-        layoutSign = layoutSign || (std::string_view(";,.[]{}<>:\"").find((*encoded)[i]) !=
-                                        std::string_view::npos &&
-                                    transliteration::hasLatin(encoded->substr(i - 1, 1)) &&
-                                    transliteration::hasLatin(encoded->substr(i + 1, 1)));
-      }
-      for (const auto scheme : transliteration::kSchemes) {
-        if (!layoutSign) {
-          others.emplace_back(
-              read([scheme](std::string_view w) { return transliteration::fromLatin(w, scheme); }),
-              QueryReading::Source::Transliterated);
-        }
-      }
-    } else {
-      // Latin letters typed with the Russian layout on ("лшкщмф" for
-      // "kirova"): only when every key is a Latin letter's and the query
-      // finds nothing as typed.
-      const std::string latin = key_layout::toUs(*encoded);
-      const bool plausible = std::all_of(latin.begin(), latin.end(), [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || isDigit(c) || isSpace(c) ||
-               c == '-';
-      });
-      if (plausible && hits.empty() && transliteration::hasLatin(latin)) {
-        for (const auto scheme : transliteration::kSchemes)
-          others.emplace_back(transliteration::fromLatin(latin, scheme),
-                              QueryReading::Source::LatinOnRussianLayout);
-      }
-    }
-    for (const auto& other : others) {
-      const std::string& text = other.first;
+    for (const auto& [text, source] : otherReadings(*encoded, hits.empty())) {
       const bool repeated = std::any_of(answer.readings.begin(), answer.readings.end(),
                                         [&](const QueryReading& r) { return r.text == text; });
       if (!repeated)
-        addReadings(text, text, other.second, unfinished, houses, answer.house, answer.readings);
+        addReadings(text, text, source, unfinished, true, answer.house, answer.readings);
     }
-    std::vector<SearchHit> near;
-    NearRows rows;
-    for (std::size_t r = 0; r < answer.readings.size(); ++r)
-      findNear(answer.readings[r], static_cast<std::uint8_t>(r), fields, rows, near);
-    // Of a street's near matches the best; none for a street already found.
-    std::sort(near.begin(), near.end(), [](const SearchHit& a, const SearchHit& b) {
-      return std::tuple(a.row, !a.byName, a.cost, a.extraWords, a.reading) <
-             std::tuple(b.row, !b.byName, b.cost, b.extraWords, b.reading);
-    });
-    std::vector<SearchHit> best;
-    for (std::size_t k = 0; k < near.size(); ++k) {
-      const auto row = static_cast<std::size_t>(near[k].row);
-      if ((k == 0 || near[k - 1].row != near[k].row) && !found[row])
-        best.push_back(near[k]);
-    }
-    std::sort(best.begin(), best.end());
-    hits.insert(hits.end(), best.begin(), best.end());
+    addNearMatches(answer.readings, fields, found, hits);
   }
   for (SearchHit& hit : hits) {
     if (hit.byName && answer.house && answer.readings[hit.reading].withHouse)
@@ -806,6 +731,89 @@ SearchAnswer StreetSearch::search(std::string_view utf8Query, FindFields fields)
   }
   answer.hits = std::move(hits);
   return answer;
+}
+
+void StreetSearch::findByNames(const std::vector<QueryReading>& readings,
+                               std::vector<SearchHit>& hits) const {
+  for (std::size_t r = 0; r < readings.size(); ++r)
+    findByName(readings[r], static_cast<std::uint8_t>(r), hits);
+  // A street found by both readings keeps the better; of equals, the one
+  // with the house (which comes first). One reading finds each once, in order.
+  if (readings.size() > 1) {
+    std::stable_sort(hits.begin(), hits.end(), [](const SearchHit& a, const SearchHit& b) {
+      return std::tuple(a.row, a.tier) < std::tuple(b.row, b.tier);
+    });
+    hits.erase(std::unique(hits.begin(), hits.end(),
+                           [](const SearchHit& a, const SearchHit& b) { return a.row == b.row; }),
+               hits.end());
+  }
+  // Tier 1 before tier 2, each in the table's order.
+  std::stable_partition(hits.begin(), hits.end(),
+                        [](const SearchHit& hit) { return hit.tier == SearchTier::ExactName; });
+}
+
+std::vector<std::pair<std::string, QueryReading::Source>> StreetSearch::otherReadings(
+    const std::string& encoded, bool nothingFound) const {
+  std::vector<std::pair<std::string, QueryReading::Source>> others;
+  if (transliteration::hasLatin(encoded)) {
+    const auto read = [&](auto&& reading) {
+      return find_text::fold(readLatinWords(encoded, reading));
+    };
+    others.emplace_back(read(key_layout::toRussian), QueryReading::Source::OtherLayout);
+    // Signs before and after words typed as the signs themselves.
+    others.emplace_back(read(key_layout::toRussianWithinWords), QueryReading::Source::OtherLayout);
+    // A sign key between letters ("vjkjlt;yfz") is a letter of the other
+    // layout, never a transliteration (which writes only ` and ').
+    bool layoutSign = false;
+    for (std::size_t i = 1; i + 1 < encoded.size(); ++i) {
+      layoutSign = layoutSign ||
+                   (std::string_view(";,.[]{}<>:\"").find(encoded[i]) != std::string_view::npos &&
+                    transliteration::hasLatin(encoded.substr(i - 1, 1)) &&
+                    transliteration::hasLatin(encoded.substr(i + 1, 1)));
+    }
+    for (const auto scheme : transliteration::kSchemes) {
+      if (!layoutSign) {
+        others.emplace_back(
+            read([scheme](std::string_view w) { return transliteration::fromLatin(w, scheme); }),
+            QueryReading::Source::Transliterated);
+      }
+    }
+    return others;
+  }
+  // Latin letters typed with the Russian layout on ("лшкщмф" for "kirova"):
+  // only when every key is a Latin letter's and the query finds nothing as typed.
+  const std::string latin = key_layout::toUs(encoded);
+  const bool plausible = std::all_of(latin.begin(), latin.end(), [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || isDigit(c) || isSpace(c) || c == '-';
+  });
+  if (plausible && nothingFound && transliteration::hasLatin(latin)) {
+    for (const auto scheme : transliteration::kSchemes)
+      others.emplace_back(transliteration::fromLatin(latin, scheme),
+                          QueryReading::Source::LatinOnRussianLayout);
+  }
+  return others;
+}
+
+void StreetSearch::addNearMatches(const std::vector<QueryReading>& readings, FindFields fields,
+                                  const std::vector<bool>& found,
+                                  std::vector<SearchHit>& hits) const {
+  std::vector<SearchHit> near;
+  NearRows rows;
+  for (std::size_t r = 0; r < readings.size(); ++r)
+    findNear(readings[r], static_cast<std::uint8_t>(r), fields, rows, near);
+  // Of a street's near matches the best; none for a street already found.
+  std::sort(near.begin(), near.end(), [](const SearchHit& a, const SearchHit& b) {
+    return std::tuple(a.row, !a.byName, a.cost, a.extraWords, a.reading) <
+           std::tuple(b.row, !b.byName, b.cost, b.extraWords, b.reading);
+  });
+  std::vector<SearchHit> best;
+  for (std::size_t k = 0; k < near.size(); ++k) {
+    const auto row = static_cast<std::size_t>(near[k].row);
+    if ((k == 0 || near[k - 1].row != near[k].row) && !found[row])
+      best.push_back(near[k]);
+  }
+  std::sort(best.begin(), best.end());
+  hits.insert(hits.end(), best.begin(), best.end());
 }
 
 SearchMatch StreetSearch::match(const SearchAnswer& answer, const SearchHit& hit) const {

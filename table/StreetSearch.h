@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 // The tiers of an answer, best first.
@@ -165,8 +166,18 @@ class StreetSearch {
 
  private:
   std::string_view canonicalName(std::size_t row) const;
+  // Tiers 1 and 2 by every reading, each street once, tier 1 first.
+  void findByNames(const std::vector<QueryReading>& readings, std::vector<SearchHit>& hits) const;
   void findByName(const QueryReading& reading, std::uint8_t index,
                   std::vector<SearchHit>& hits) const;
+  // The other ways to read a query (Windows-1251) that holds words typed
+  // otherwise: on the other layout, in Latin letters, or Latin letters typed
+  // on the Russian layout (these only when `nothingFound`).
+  std::vector<std::pair<std::string, QueryReading::Source>> otherReadings(
+      const std::string& encoded, bool nothingFound) const;
+  // Tier 4: appends the best near match of each street not `found` yet.
+  void addNearMatches(const std::vector<QueryReading>& readings, FindFields fields,
+                      const std::vector<bool>& found, std::vector<SearchHit>& hits) const;
   bool nameHolds(const QueryReading& reading, std::size_t row) const;
   class NearRows;
   void findNear(const QueryReading& reading, std::uint8_t index, FindFields fields, NearRows& rows,
