@@ -170,160 +170,210 @@ std::vector<QSizeF> measureAreaLabels(const TSchematicGeometry& geometry,
   return sizes;
 }
 
-void paintSchematic(QPainter& painter, const TSchematicScene& scene, const TSchematicLook& look,
-                    const TSchematicHighlight& highlight, const QRectF& visible) {
-  const TSchematicGeometry& geometry = scene.geometry();
-  const TSchematicPlan& plan = geometry.plan();
-  const TSceneMetrics& metrics = scene.metrics();
-  const double scale = scene.scale();
-  painter.save();
-  painter.setRenderHint(QPainter::Antialiasing);
+namespace {
 
-  // The areas, behind everything, and their names.
-  painter.setPen(Qt::NoPen);
+// What every layer paints on: the painter, the scene, its look, and the
+// part of the scene in view (what lies wholly outside it is skipped).
+struct Canvas {
+  QPainter& painter;
+  const TSchematicScene& scene;
+  const TSchematicLook& look;
+  const QRectF& visible;
+  const TSchematicPlan& plan() const { return scene.geometry().plan(); }
+};
+
+// The areas, behind everything, and their names.
+void paintAreas(const Canvas& c) {
+  const TSchematicPlan& plan = c.plan();
+  c.painter.setPen(Qt::NoPen);
   for (std::size_t a = 0; a < plan.areas.size(); ++a) {
-    const QColor tint =
-        look.areaTints.empty() ? look.background : look.areaTints[a % look.areaTints.size()];
-    painter.setBrush(tint);
+    const QColor tint = c.look.areaTints.empty() ? c.look.background
+                                                 : c.look.areaTints[a % c.look.areaTints.size()];
+    c.painter.setBrush(tint);
     for (const QPolygonF& part : plan.areas[a].parts) {
       QPolygonF outline;
       for (const QPointF p : part)
-        outline.append(scene.point(p));
-      if (outline.boundingRect().intersects(visible))
-        painter.drawPolygon(outline);
+        outline.append(c.scene.point(p));
+      if (outline.boundingRect().intersects(c.visible))
+        c.painter.drawPolygon(outline);
     }
   }
-  painter.setBrush(Qt::NoBrush);
-  painter.setPen(look.area);
-  painter.setFont(look.areaFont);
-  for (const TSchematicScene::AreaLabel& label : scene.areaLabels()) {
-    if (label.rect.intersects(visible)) {
-      painter.drawText(
-          QPointF(label.rect.left(), label.rect.top() + QFontMetricsF(look.areaFont).ascent()),
+  c.painter.setBrush(Qt::NoBrush);
+  c.painter.setPen(c.look.area);
+  c.painter.setFont(c.look.areaFont);
+  for (const TSchematicScene::AreaLabel& label : c.scene.areaLabels()) {
+    if (label.rect.intersects(c.visible)) {
+      c.painter.drawText(
+          QPointF(label.rect.left(), label.rect.top() + QFontMetricsF(c.look.areaFont).ascent()),
           plan.areas[std::size_t(label.area)].name.toUpper());
     }
   }
+}
 
-  // The rivers, and a deck over each bridge, a little wider than the river.
-  for (const TPlanRiver& river : plan.rivers) {
+// The direction a bridge's deck runs: from its one end to the other, or,
+// for a bridge at one point, along the river's course there.
+QPointF deckDirection(const QLineF& deck, const QPolygonF& course, double scale) {
+  if (deck.length() > 0)
+    return (deck.p2() - deck.p1()) / deck.length();
+  for (qsizetype i = 0; i + 1 < course.size(); ++i) {
+    const QLineF leg(course[i], course[i + 1]);
+    const QPointF d = leg.p2() - leg.p1();
+    const QPointF off = deck.p1() - leg.p1();
+    if (std::abs(d.x() * off.y() - d.y() * off.x()) < 1e-6 * leg.length() * scale &&
+        QPointF::dotProduct(off, d) >= 0 &&
+        QPointF::dotProduct(off, d) <= QPointF::dotProduct(d, d))
+      return d / leg.length();
+  }
+  return {};
+}
+
+// The rivers, and a deck over each bridge, a little wider than the river.
+void paintRivers(const Canvas& c) {
+  const TSceneMetrics& metrics = c.scene.metrics();
+  const double scale = c.scene.scale();
+  for (const TPlanRiver& river : c.plan().rivers) {
     QPolygonF course;
     for (const QPoint p : river.course)
-      course.append(scene.point(QPointF(p)));
+      course.append(c.scene.point(QPointF(p)));
     const double width = river.width * scale;
-    painter.setPen(QPen(look.river, width, Qt::SolidLine, Qt::FlatCap, Qt::RoundJoin));
-    painter.drawPolyline(course);
+    c.painter.setPen(QPen(c.look.river, width, Qt::SolidLine, Qt::FlatCap, Qt::RoundJoin));
+    c.painter.drawPolyline(course);
     for (const QLine& bridge : river.bridges) {
-      QLineF deck(scene.point(QPointF(bridge.p1())), scene.point(QPointF(bridge.p2())));
-      QPointF along = deck.length() > 0 ? (deck.p2() - deck.p1()) / deck.length() : QPointF();
-      if (deck.length() == 0) {
-        // A bridge at one point: along the course there.
-        for (qsizetype i = 0; i + 1 < course.size(); ++i) {
-          const QLineF leg(course[i], course[i + 1]);
-          const QPointF d = leg.p2() - leg.p1();
-          const QPointF off = deck.p1() - leg.p1();
-          if (std::abs(d.x() * off.y() - d.y() * off.x()) < 1e-6 * leg.length() * scale &&
-              QPointF::dotProduct(off, d) >= 0 &&
-              QPointF::dotProduct(off, d) <= QPointF::dotProduct(d, d)) {
-            along = d / leg.length();
-            break;
-          }
-        }
-      }
+      QLineF deck(c.scene.point(QPointF(bridge.p1())), c.scene.point(QPointF(bridge.p2())));
+      const QPointF along = deckDirection(deck, course, scale);
       const double overhang = 3 * metrics.lane;
       deck.setP1(deck.p1() - along * overhang);
       deck.setP2(deck.p2() + along * overhang);
-      painter.setPen(QPen(look.bridge, width + 2 * metrics.band, Qt::SolidLine, Qt::FlatCap));
-      painter.drawLine(deck);
-      painter.setPen(QPen(look.background, width, Qt::SolidLine, Qt::FlatCap));
-      painter.drawLine(deck);
+      c.painter.setPen(QPen(c.look.bridge, width + 2 * metrics.band, Qt::SolidLine, Qt::FlatCap));
+      c.painter.drawLine(deck);
+      c.painter.setPen(QPen(c.look.background, width, Qt::SolidLine, Qt::FlatCap));
+      c.painter.drawLine(deck);
     }
   }
+}
 
-  // The links, as a hollow bar between their markers.
-  for (std::size_t l = 0; l < plan.links.size(); ++l) {
-    const QLineF line = scene.link(int(l));
-    painter.setPen(QPen(look.text, 2 * metrics.station + 1, Qt::SolidLine, Qt::RoundCap));
-    painter.drawLine(line);
-    painter.setPen(QPen(look.background, 2 * metrics.station - 2, Qt::SolidLine, Qt::RoundCap));
-    painter.drawLine(line);
+// The links, as a hollow bar between their markers.
+void paintLinks(const Canvas& c) {
+  const double station = c.scene.metrics().station;
+  for (std::size_t l = 0; l < c.plan().links.size(); ++l) {
+    const QLineF line = c.scene.link(int(l));
+    c.painter.setPen(QPen(c.look.text, 2 * station + 1, Qt::SolidLine, Qt::RoundCap));
+    c.painter.drawLine(line);
+    c.painter.setPen(QPen(c.look.background, 2 * station - 2, Qt::SolidLine, Qt::RoundCap));
+    c.painter.drawLine(line);
   }
+}
 
-  // The bands; faded when a path stands out.
-  const bool pathShown = !highlight.path.empty();
+// The bands, faded when a path stands out; the path's legs bold over them.
+void paintBands(const Canvas& c, const std::vector<TSchematicLeg>& path) {
+  const TSchematicPlan& plan = c.plan();
+  const TSceneMetrics& metrics = c.scene.metrics();
   for (std::size_t line = 0; line < plan.lines.size(); ++line) {
-    const QPolygonF& band = scene.band(int(line));
+    const QPolygonF& band = c.scene.band(int(line));
     if (!band.boundingRect()
              .adjusted(-metrics.band, -metrics.band, metrics.band, metrics.band)
-             .intersects(visible))
+             .intersects(c.visible))
       continue;
-    strokeBand(painter, band, plan.lines[line].style, plan.lines[line].colour, look, metrics.band,
-               pathShown ? kFade : 0.0, visible);
+    strokeBand(c.painter, band, plan.lines[line].style, plan.lines[line].colour, c.look,
+               metrics.band, path.empty() ? 0.0 : kFade, c.visible);
   }
-  // The path's legs, bold, over the faded rest.
-  for (const TSchematicLeg& leg : highlight.path) {
+  for (const TSchematicLeg& leg : path) {
     const TPlanLine& line = plan.lines[std::size_t(leg.line)];
-    strokeBand(painter, scene.stretch(leg.line, leg.fromPosition, leg.toPosition), line.style,
-               line.colour, look, metrics.bold, 0.0, visible);
+    strokeBand(c.painter, c.scene.stretch(leg.line, leg.fromPosition, leg.toPosition), line.style,
+               line.colour, c.look, metrics.bold, 0.0, c.visible);
   }
+}
 
-  // The markers: a ring in its line's colour for a station of one line, a
-  // larger ring in the text's colour for an interchange.
-  std::set<int> onPath;
-  for (const TSchematicLeg& leg : highlight.path) {
+// The stations a path passes, its ends and changes among them.
+std::set<int> stationsOn(const TSchematicPlan& plan, const std::vector<TSchematicLeg>& path) {
+  std::set<int> on;
+  for (const TSchematicLeg& leg : path) {
     const std::vector<int>& stations = plan.lines[std::size_t(leg.line)].stations;
     const auto [low, high] = std::minmax(leg.fromPosition, leg.toPosition);
     for (int k = low; k <= high; ++k)
-      onPath.insert(stations[std::size_t(k)]);
+      on.insert(stations[std::size_t(k)]);
   }
+  return on;
+}
+
+// The markers: a ring in its line's colour for a station of one line, a
+// larger ring in the text's colour for an interchange; faded off a path
+// that stands out (`faded`).
+template <typename Faded>
+void paintMarkers(const Canvas& c, Faded faded) {
+  const TSchematicGeometry& geometry = c.scene.geometry();
+  const TSchematicPlan& plan = geometry.plan();
   for (std::size_t s = 0; s < plan.stations.size(); ++s) {
-    const QPointF centre = scene.stationPoint(int(s));
-    const double r = scene.markerRadius(int(s));
-    if (!QRectF(centre - QPointF(r, r), QSizeF(2 * r, 2 * r)).intersects(visible))
+    const QPointF centre = c.scene.stationPoint(int(s));
+    const double r = c.scene.markerRadius(int(s));
+    if (!QRectF(centre - QPointF(r, r), QSizeF(2 * r, 2 * r)).intersects(c.visible))
       continue;
-    const bool faded = pathShown && !onPath.count(int(s));
     const std::vector<int>& lines = geometry.linesAt(int(s));
     const QColor ring = geometry.isInterchange(int(s)) || lines.empty()
-                            ? look.text
-                            : look.lineColour(plan.lines[std::size_t(lines.front())].colour);
-    painter.setPen(QPen(mix(ring, look.background, faded ? kFade : 0.0), 1.6));
-    painter.setBrush(look.background);
-    painter.drawEllipse(centre, r, r);
+                            ? c.look.text
+                            : c.look.lineColour(plan.lines[std::size_t(lines.front())].colour);
+    c.painter.setPen(QPen(mix(ring, c.look.background, faded(int(s)) ? kFade : 0.0), 1.6));
+    c.painter.setBrush(c.look.background);
+    c.painter.drawEllipse(centre, r, r);
   }
-  painter.setBrush(Qt::NoBrush);
+  c.painter.setBrush(Qt::NoBrush);
+}
 
-  // The labels.
-  for (const TSchematicScene::StationLabel& label : scene.stationLabels()) {
-    if (!label.rect.intersects(visible))
+// The names, with their leader lines; faded as the markers are.
+template <typename Faded>
+void paintLabels(const Canvas& c, Faded faded) {
+  const TSchematicGeometry& geometry = c.scene.geometry();
+  for (const TSchematicScene::StationLabel& label : c.scene.stationLabels()) {
+    if (!label.rect.intersects(c.visible))
       continue;
-    const bool faded = pathShown && !onPath.count(label.station);
-    painter.setPen(mix(look.text, look.background, faded ? 0.55 : 0.0));
+    c.painter.setPen(mix(c.look.text, c.look.background, faded(label.station) ? 0.55 : 0.0));
     if (label.leader)
-      painter.drawLine(*label.leader);
-    drawLabel(painter, look.labelFont(geometry, label.station),
-              plan.stations[std::size_t(label.station)].name, label.rect, label.twoLines,
-              label.rect.center().x() < scene.stationPoint(label.station).x());
+      c.painter.drawLine(*label.leader);
+    drawLabel(c.painter, c.look.labelFont(geometry, label.station),
+              geometry.plan().stations[std::size_t(label.station)].name, label.rect, label.twoLines,
+              label.rect.center().x() < c.scene.stationPoint(label.station).x());
   }
+}
 
-  // The changes of a path: a ring round the marker, twice as strong.
+// What stands out over the rest: a path's changes, a ring round the marker
+// twice as strong; the marked stations, a ring in the mark's colour.
+void paintHighlights(const Canvas& c, const TSchematicHighlight& highlight) {
   for (std::size_t k = 0; k + 1 < highlight.path.size(); ++k) {
     const TSchematicLeg& leg = highlight.path[k];
-    const int station = plan.lines[std::size_t(leg.line)].stations[std::size_t(leg.toPosition)];
-    const QPointF centre = scene.stationPoint(station);
-    const double r = scene.markerRadius(station);
-    painter.setPen(QPen(look.text, 2.5));
-    painter.setBrush(look.background);
-    painter.drawEllipse(centre, r + 1.25, r + 1.25);
-    painter.setBrush(look.text);
-    painter.setPen(Qt::NoPen);
-    painter.drawEllipse(centre, r * 0.45, r * 0.45);
+    const int station = c.plan().lines[std::size_t(leg.line)].stations[std::size_t(leg.toPosition)];
+    const QPointF centre = c.scene.stationPoint(station);
+    const double r = c.scene.markerRadius(station);
+    c.painter.setPen(QPen(c.look.text, 2.5));
+    c.painter.setBrush(c.look.background);
+    c.painter.drawEllipse(centre, r + 1.25, r + 1.25);
+    c.painter.setBrush(c.look.text);
+    c.painter.setPen(Qt::NoPen);
+    c.painter.drawEllipse(centre, r * 0.45, r * 0.45);
   }
-  // The marked stations: a ring in the mark's colour round the marker.
-  painter.setBrush(Qt::NoBrush);
-  painter.setPen(QPen(look.mark, 3));
+  c.painter.setBrush(Qt::NoBrush);
+  c.painter.setPen(QPen(c.look.mark, 3));
   for (const int station : highlight.stations) {
-    const QPointF centre = scene.stationPoint(station);
-    const double r = scene.markerRadius(station) + 2;
-    painter.drawEllipse(centre, r, r);
+    const QPointF centre = c.scene.stationPoint(station);
+    const double r = c.scene.markerRadius(station) + 2;
+    c.painter.drawEllipse(centre, r, r);
   }
+}
+
+}  // namespace
+
+void paintSchematic(QPainter& painter, const TSchematicScene& scene, const TSchematicLook& look,
+                    const TSchematicHighlight& highlight, const QRectF& visible) {
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing);
+  const Canvas canvas{painter, scene, look, visible};
+  paintAreas(canvas);
+  paintRivers(canvas);
+  paintLinks(canvas);
+  paintBands(canvas, highlight.path);
+  const std::set<int> onPath = stationsOn(scene.geometry().plan(), highlight.path);
+  const auto faded = [&](int station) { return !highlight.path.empty() && !onPath.count(station); };
+  paintMarkers(canvas, faded);
+  paintLabels(canvas, faded);
+  paintHighlights(canvas, highlight);
   painter.restore();
 }
