@@ -615,6 +615,56 @@ std::optional<TSchematicScene::StationLabel> placeOnLeader(const TSchematicScene
   return std::nullopt;
 }
 
+// What a label must keep clear of: every band (a leader may cross it),
+// link and marker (it may not), inside `area`.
+ObstacleIndex obstaclesOf(const TSchematicScene& scene, const QRectF& area) {
+  const TSchematicPlan& plan = scene.geometry().plan();
+  const TSceneMetrics& metrics = scene.metrics();
+  ObstacleIndex obstacles(area.adjusted(-200, -100, 200, 100), 48);
+  const double halfBand = metrics.bold / 2;
+  for (std::size_t line = 0; line < plan.lines.size(); ++line) {
+    const QPolygonF& band = scene.band(int(line));
+    for (qsizetype i = 0; i + 1 < band.size(); ++i)
+      obstacles.addSegment(band[i], band[i + 1], halfBand, ObstacleIndex::Crossing::Allowed);
+  }
+  for (std::size_t l = 0; l < plan.links.size(); ++l) {
+    const QLineF line = scene.link(int(l));
+    obstacles.addSegment(line.p1(), line.p2(), metrics.band, ObstacleIndex::Crossing::Allowed);
+  }
+  for (std::size_t s = 0; s < plan.stations.size(); ++s) {
+    const QPointF centre = scene.stationPoint(int(s));
+    // Room for the ring round a marked station too (see paintSchematic).
+    obstacles.addSegment(centre, centre, scene.markerRadius(int(s)) + 2,
+                         ObstacleIndex::Crossing::Refused);
+  }
+  return obstacles;
+}
+
+// A station's label in the first free place round its marker, ring by ring
+// out to `rings` (within half a grid unit), on one line, then on two.
+std::optional<TSchematicScene::StationLabel> placeAround(const TSchematicScene& scene, int station,
+                                                         const TLabelSize& size, int rings,
+                                                         const ObstacleIndex& obstacles) {
+  const TSceneMetrics& metrics = scene.metrics();
+  const QPointF centre = scene.stationPoint(station);
+  for (int ring = 0; ring < rings; ++ring) {
+    const double farther = ring * size.oneLine.height();
+    if (ring > 0 && farther > scene.scale() / 2)
+      break;
+    const double around = scene.markerRadius(station) + metrics.labelGap + farther;
+    for (const bool twoLines : {false, true}) {
+      if (twoLines && !size.twoLines)
+        break;
+      for (const QRectF& rect : labelPlaces(centre, around, metrics.clearance,
+                                            twoLines ? *size.twoLines : size.oneLine)) {
+        if (obstacles.isFree(rect, metrics.clearance))
+          return TSchematicScene::StationLabel{station, rect, twoLines, std::nullopt};
+      }
+    }
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 TSchematicScene::TSchematicScene(const TSchematicGeometry& geometry, const TSceneMetrics& metrics,
@@ -702,31 +752,14 @@ void TSchematicScene::placeLabels(const std::vector<TLabelSize>& stationSizes,
                                   const std::vector<QSizeF>& areaSizes,
                                   const std::vector<int>& first) {
   const TSchematicPlan& plan = geometry_->plan();
-  QRectF area;
+  bounds_ = QRectF();
   for (const QPolygonF& band : bands_)
-    area = area.united(band.boundingRect());
+    bounds_ = bounds_.united(band.boundingRect());
   for (std::size_t s = 0; s < plan.stations.size(); ++s) {
     const double r = markerRadius(int(s));
-    area = area.united(QRectF(stationPoint(int(s)) - QPointF(r, r), QSizeF(2 * r, 2 * r)));
+    bounds_ = bounds_.united(QRectF(stationPoint(int(s)) - QPointF(r, r), QSizeF(2 * r, 2 * r)));
   }
-  bounds_ = area;
-  ObstacleIndex obstacles(area.adjusted(-200, -100, 200, 100), 48);
-  const double halfBand = metrics_.bold / 2;
-  for (const QPolygonF& band : bands_) {
-    for (qsizetype i = 0; i + 1 < band.size(); ++i)
-      obstacles.addSegment(band[i], band[i + 1], halfBand, ObstacleIndex::Crossing::Allowed);
-  }
-  for (std::size_t l = 0; l < plan.links.size(); ++l) {
-    const QLineF line = link(int(l));
-    obstacles.addSegment(line.p1(), line.p2(), metrics_.band, ObstacleIndex::Crossing::Allowed);
-  }
-  for (std::size_t s = 0; s < plan.stations.size(); ++s) {
-    const QPointF centre = stationPoint(int(s));
-    // Room for the ring round a marked station too (see paintSchematic).
-    obstacles.addSegment(centre, centre, markerRadius(int(s)) + 2,
-                         ObstacleIndex::Crossing::Refused);
-  }
-  labelIndex_.assign(plan.stations.size(), -1);
+  ObstacleIndex obstacles = obstaclesOf(*this, bounds_);
   // The stations of `first` that bear a label (of two linked stations of
   // one name only one does), then the rest in the geometry's order.
   std::vector<bool> comesFirst(plan.stations.size(), false);
@@ -739,29 +772,12 @@ void TSchematicScene::placeLabels(const std::vector<TLabelSize>& stationSizes,
         order.push_back(station);
     }
   }
+  labelIndex_.assign(plan.stations.size(), -1);
   for (const int station : order) {
     const TLabelSize& size = stationSizes[std::size_t(station)];
-    const QPointF centre = stationPoint(station);
-    std::optional<StationLabel> placed;
     const bool claimsMore = geometry_->isInterchange(station) || comesFirst[std::size_t(station)];
-    const int rings = claimsMore ? kInterchangeLabelRings : kLabelRings;
-    for (int ring = 0; ring < rings && !placed; ++ring) {
-      const double farther = ring * size.oneLine.height();
-      if (ring > 0 && farther > scale_ / 2)
-        break;
-      const double around = markerRadius(station) + metrics_.labelGap + farther;
-      for (const bool twoLines : {false, true}) {
-        if (placed || (twoLines && !size.twoLines))
-          break;
-        for (const QRectF& rect : labelPlaces(centre, around, metrics_.clearance,
-                                              twoLines ? *size.twoLines : size.oneLine)) {
-          if (obstacles.isFree(rect, metrics_.clearance)) {
-            placed = StationLabel{station, rect, twoLines, std::nullopt};
-            break;
-          }
-        }
-      }
-    }
+    std::optional<StationLabel> placed = placeAround(
+        *this, station, size, claimsMore ? kInterchangeLabelRings : kLabelRings, obstacles);
     if (!placed && claimsMore)
       placed = placeOnLeader(*this, station, size, obstacles);
     if (!placed)
