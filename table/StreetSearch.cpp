@@ -710,11 +710,12 @@ SearchAnswer StreetSearch::search(std::string_view utf8Query, FindFields fields)
   // when no name holds the query: a word the other texts hold may still be
   // a typo of a name.
   if (!foundByName && encoded && !routes) {
-    for (const auto& [text, source] : otherReadings(*encoded, hits.empty())) {
+    for (const auto& other : otherReadings(*encoded, hits.empty())) {
+      const std::string& text = other.first;
       const bool repeated = std::any_of(answer.readings.begin(), answer.readings.end(),
                                         [&](const QueryReading& r) { return r.text == text; });
       if (!repeated)
-        addReadings(text, text, source, unfinished, true, answer.house, answer.readings);
+        addReadings(text, text, other.second, unfinished, true, answer.house, answer.readings);
     }
     addNearMatches(answer.readings, fields, found, hits);
   }
