@@ -386,6 +386,26 @@ void forEachRowNear(const std::vector<NearWord>& near, const WordStartIndex& ind
   }
 }
 
+// Rows near the query by name and by their texts, each in row order, as
+// `take(row, cost, byName)` in row order: a row near by its name is taken
+// by name, however near its texts are.
+template <typename Take>
+void mergeNearRows(const std::vector<RowCost>& byName, const std::vector<RowCost>& byText,
+                   Take take) {
+  auto name = byName.begin();
+  for (const RowCost& text : byText) {
+    bool named = false;
+    for (; name != byName.end() && name->row <= text.row; ++name) {
+      take(name->row, name->cost, true);
+      named = name->row == text.row;
+    }
+    if (!named)
+      take(text.row, text.cost, false);
+  }
+  for (; name != byName.end(); ++name)
+    take(name->row, name->cost, true);
+}
+
 }  // namespace
 
 // Finds the rows that hold words near every query word. Keeps a table of a
@@ -589,8 +609,7 @@ void StreetSearch::findNear(const QueryReading& reading, std::uint8_t index, Fin
       names ? rows.every(byName, names_, kNameFieldBit) : std::vector<RowCost>();
   const std::vector<RowCost> inTexts =
       otherTexts ? rows.every(byText, texts_, textFields) : std::vector<RowCost>();
-  auto name = inNames.begin();
-  const auto add = [&](std::uint32_t row, int cost, bool named) {
+  mergeNearRows(inNames, inTexts, [&](std::uint32_t row, int cost, bool named) {
     SearchHit hit;
     hit.row = static_cast<int>(row);
     hit.tier = SearchTier::Near;
@@ -604,19 +623,7 @@ void StreetSearch::findNear(const QueryReading& reading, std::uint8_t index, Fin
       hit.extraWords = std::max(0, nameWordCounts_[row] - asked);
     }
     hits.push_back(hit);
-  };
-  // A row near by its name is a near match by name; the others by their texts.
-  for (const RowCost& text : inTexts) {
-    bool named = false;
-    for (; name != inNames.end() && name->row <= text.row; ++name) {
-      add(name->row, name->cost, true);
-      named = name->row == text.row;
-    }
-    if (!named)
-      add(text.row, text.cost, false);
-  }
-  for (; name != inNames.end(); ++name)
-    add(name->row, name->cost, true);
+  });
 }
 
 template <typename Read>
