@@ -105,13 +105,18 @@ QString TSchematicView::highlightDescription() const {
   return sentences.join(u' ');
 }
 
-double TSchematicView::fitScale() const {
-  if (!geometry_)
-    return 1.0;
-  const QRectF extent = geometry_->extent();
+double TSchematicView::factorToFit(QSizeF size) const {
   const double width = std::max(1.0, double(this->width() - 2 * kFitMargin));
   const double height = std::max(1.0, double(this->height() - 2 * kFitMargin));
-  return std::min(width / std::max(1.0, extent.width()), height / std::max(1.0, extent.height()));
+  return std::min(width / std::max(1.0, size.width()), height / std::max(1.0, size.height()));
+}
+
+QPointF TSchematicView::middle() const {
+  return {width() / 2.0, height() / 2.0};
+}
+
+double TSchematicView::fitScale() const {
+  return geometry_ ? factorToFit(geometry_->extent().size()) : 1.0;
 }
 
 void TSchematicView::fit() {
@@ -119,8 +124,7 @@ void TSchematicView::fit() {
   if (!geometry_)
     return;
   scale_ = std::min(fitScale(), kMostScale);
-  const QPointF middle = geometry_->extent().center() * scale_;
-  offset_ = QPointF(width() / 2.0, height() / 2.0) - middle;
+  offset_ = middle() - geometry_->extent().center() * scale_;
   update();
 }
 
@@ -142,11 +146,11 @@ void TSchematicView::zoomBy(double factor, QPointF anchor) {
 }
 
 void TSchematicView::zoomIn() {
-  zoomBy(kZoomStep, QPointF(width() / 2.0, height() / 2.0));
+  zoomBy(kZoomStep, middle());
 }
 
 void TSchematicView::zoomOut() {
-  zoomBy(1 / kZoomStep, QPointF(width() / 2.0, height() / 2.0));
+  zoomBy(1 / kZoomStep, middle());
 }
 
 void TSchematicView::panBy(QPointF pixels) {
@@ -157,7 +161,7 @@ void TSchematicView::panBy(QPointF pixels) {
 
 void TSchematicView::centreOn(int station) {
   fitted_ = false;
-  offset_ = QPointF(width() / 2.0, height() / 2.0) - scene().stationPoint(station);
+  offset_ = middle() - scene().stationPoint(station);
   update();
 }
 
@@ -166,12 +170,10 @@ void TSchematicView::bringIntoView(const QRectF& sceneRect) {
     return;
   fitted_ = false;
   const QPointF grid = sceneRect.center() / scale_;
-  const double room =
-      std::min(double(width() - 2 * kFitMargin) / std::max(1.0, sceneRect.width()),
-               double(height() - 2 * kFitMargin) / std::max(1.0, sceneRect.height()));
+  const double room = factorToFit(sceneRect.size());
   if (room < 1)
     setScale(scale_ * room, QPointF());
-  offset_ = QPointF(width() / 2.0, height() / 2.0) - grid * scale_;
+  offset_ = middle() - grid * scale_;
   update();
 }
 

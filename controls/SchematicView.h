@@ -125,6 +125,10 @@ class TSchematicView final : public QWidget {
   void changeEvent(QEvent* event) override;
 
  private:
+  // How many of the control's pixels, inside its margins, one unit of
+  // something `size` big may take so that it fits whole.
+  double factorToFit(QSizeF size) const;
+  QPointF middle() const;  // the control's middle, in its coordinates
   void setScale(double scale, QPointF anchor);
   void restyle();
   void showToolTip(const QHelpEvent& event);
